@@ -1,0 +1,74 @@
+#pragma once
+// Behaviour attached to a node. The engine calls the lifecycle hooks:
+// Awake when created on an active node (or when the node first becomes active), OnEnable and
+// OnDisable with activation, Start before the first Update, Update and LateUpdate every frame,
+// OnApplicationPause / OnApplicationFocus on window events, OnDestroy when destroyed.
+#include <cstdint>
+#include <string>
+
+#include "platform/engine/json.h"
+#include "platform/engine/object_ref.h"
+#include "platform/engine/routine.h"
+
+namespace zv {
+
+class Node;
+class Engine;
+class FieldReader;
+
+class Component : public LiveObject {
+ public:
+  Component() = default;
+  ~Component() override = default;
+
+  Node* node() const { return node_; }
+  bool enabled() const { return enabled_; }
+  void set_enabled(bool enabled);
+  bool is_active_and_enabled() const;
+
+  // Lower runs earlier within a frame phase; ties keep creation order.
+  virtual int execution_order() const { return 0; }
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationFocus(bool /*focused*/) {}
+  virtual void OnDestroy() {}
+  // Field values from a template; unknown fields are reported by the reader.
+  virtual void Deserialize(FieldReader& /*fields*/) {}
+
+  // Routines run until their first wait at once, then resume as their waits complete.
+  // They stop when this component is destroyed or disabled, or its node deactivates.
+  RoutineId StartRoutine(Routine routine);
+  void StopRoutine(RoutineId id);
+  void StopAllRoutines();
+
+  template <class T>
+  T* GetComponent() const;
+
+ private:
+  friend class Node;
+  friend class Engine;
+
+  Node* node_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabled_called_ = false;  // OnEnable delivered and not yet matched by OnDisable
+  uint64_t sequence_ = 0;        // creation order
+};
+
+}  // namespace zv
+
+#include "platform/engine/node.h"
+
+namespace zv {
+template <class T>
+T* Component::GetComponent() const {
+  return node_ != nullptr ? node_->GetComponent<T>() : nullptr;
+}
+}  // namespace zv

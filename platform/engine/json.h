@@ -1,0 +1,6 @@
+#pragma once
+#include <nlohmann/json.hpp>
+
+namespace zv {
+using Json = nlohmann::json;
+}

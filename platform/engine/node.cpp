@@ -1,0 +1,264 @@
+#include "platform/engine/node.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/scene.h"
+
+namespace zv {
+
+namespace {
+Vec2 Rotate(Vec2 v, float degrees) {
+  if (degrees == 0.0f) return v;
+  const float r = degrees * (std::numbers::pi_v<float> / 180.0f);
+  const float c = std::cos(r);
+  const float s = std::sin(r);
+  return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+}  // namespace
+
+Node::Node(std::string name) : name_(std::move(name)) {}
+
+Node::~Node() {
+  // Children first, then own components, each told once.
+  BeginDestroy();
+  children_.clear();
+  components_.clear();
+}
+
+void Node::BeginDestroy() {
+  if (destroying_) return;
+  destroying_ = true;
+  Engine* engine = Engine::current_or_null();
+  for (auto& child : children_) child->BeginDestroy();
+  for (auto& c : components_) {
+    if (!c->alive()) continue;
+    if (engine != nullptr) {
+      if (c->enabled_called_) engine->DeactivateComponent(c.get());
+      engine->routines().StopAllOf(c.get());
+      if (c->awoken_) c->OnDestroy();
+      engine->OnComponentDetached(c.get());
+    }
+    c->MarkDead();
+  }
+  MarkDead();
+}
+
+bool Node::active_in_hierarchy() const {
+  for (const Node* n = this; n != nullptr; n = n->parent_) {
+    if (!n->active_) return false;
+  }
+  return true;
+}
+
+void Node::SetActive(bool active) {
+  if (active_ == active) return;
+  const bool parent_active = parent_ == nullptr || parent_->active_in_hierarchy();
+  active_ = active;
+  if (parent_active && !destroying_) PropagateActivation(active);
+}
+
+void Node::PropagateActivation(bool now_active) {
+  Engine* engine = Engine::current_or_null();
+  if (engine == nullptr) return;
+  // Index loops: a hook may add components or children.
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    if (!c->alive() || !c->enabled_) continue;
+    if (now_active) {
+      engine->ActivateComponent(c);
+    } else {
+      engine->DeactivateComponent(c);
+    }
+  }
+  for (size_t i = 0; i < children_.size(); ++i) {
+    Node* child = children_[i].get();
+    if (child->active_) child->PropagateActivation(now_active);
+  }
+}
+
+Vec3 Node::TransformPoint(Vec3 local) const {
+  Vec3 p = local;
+  for (const Node* n = this; n != nullptr; n = n->parent_) {
+    Vec2 scaled{p.x * n->local_scale.x, p.y * n->local_scale.y};
+    Vec2 rotated = Rotate(scaled, n->local_rotation);
+    p = Vec3{rotated.x + n->local_position.x, rotated.y + n->local_position.y,
+             p.z * n->local_scale.z + n->local_position.z};
+  }
+  return p;
+}
+
+Vec3 Node::InverseTransformPoint(Vec3 world) const {
+  Vec3 p = parent_ != nullptr ? parent_->InverseTransformPoint(world) : world;
+  Vec2 d{p.x - local_position.x, p.y - local_position.y};
+  d = Rotate(d, -local_rotation);
+  const float sx = local_scale.x != 0.0f ? local_scale.x : 1.0f;
+  const float sy = local_scale.y != 0.0f ? local_scale.y : 1.0f;
+  const float sz = local_scale.z != 0.0f ? local_scale.z : 1.0f;
+  return {d.x / sx, d.y / sy, (p.z - local_position.z) / sz};
+}
+
+Vec3 Node::position() const {
+  return parent_ != nullptr ? parent_->TransformPoint(local_position) : local_position;
+}
+
+void Node::set_position(Vec3 world) {
+  local_position = parent_ != nullptr ? parent_->InverseTransformPoint(world) : world;
+}
+
+Vec2 Node::lossy_scale() const {
+  Vec2 s{1.0f, 1.0f};
+  for (const Node* n = this; n != nullptr; n = n->parent_) {
+    s.x *= n->local_scale.x;
+    s.y *= n->local_scale.y;
+  }
+  return s;
+}
+
+float Node::rotation() const {
+  float r = 0.0f;
+  for (const Node* n = this; n != nullptr; n = n->parent_) r += n->local_rotation;
+  return r;
+}
+
+Scene* Node::scene() const {
+  const Node* n = this;
+  while (n->parent_ != nullptr) n = n->parent_;
+  return n->scene_;
+}
+
+int Node::sibling_index() const {
+  if (parent_ == nullptr) return 0;
+  const auto& siblings = parent_->children_;
+  for (size_t i = 0; i < siblings.size(); ++i) {
+    if (siblings[i].get() == this) return static_cast<int>(i);
+  }
+  return 0;
+}
+
+void Node::SetSiblingIndex(int index) {
+  if (parent_ == nullptr) return;
+  auto& siblings = parent_->children_;
+  const int from = sibling_index();
+  index = std::clamp(index, 0, static_cast<int>(siblings.size()) - 1);
+  auto moved = std::move(siblings[from]);
+  siblings.erase(siblings.begin() + from);
+  siblings.insert(siblings.begin() + index, std::move(moved));
+}
+
+Node* Node::CreateChild(std::string name) {
+  children_.push_back(std::make_unique<Node>(std::move(name)));
+  Node* child = children_.back().get();
+  child->parent_ = this;
+  return child;
+}
+
+std::unique_ptr<Node> Node::DetachFromParent() {
+  if (parent_ != nullptr) {
+    auto& siblings = parent_->children_;
+    for (auto it = siblings.begin(); it != siblings.end(); ++it) {
+      if (it->get() == this) {
+        auto owned = std::move(*it);
+        siblings.erase(it);
+        parent_ = nullptr;
+        return owned;
+      }
+    }
+    return nullptr;
+  }
+  return scene_ != nullptr ? scene_->ReleaseRoot(this) : nullptr;
+}
+
+void Node::SetParent(Node* new_parent, bool keep_world) {
+  if (new_parent == parent_ && (new_parent != nullptr || scene_ != nullptr)) return;
+  for (Node* n = new_parent; n != nullptr; n = n->parent_) {
+    if (n == this) return;  // would make a cycle
+  }
+  const Vec3 world = position();
+  const bool was_active = active_in_hierarchy();
+  Scene* old_scene = scene();
+  auto owned = DetachFromParent();
+  if (!owned) return;
+  if (new_parent != nullptr) {
+    scene_ = nullptr;
+    parent_ = new_parent;
+    new_parent->children_.push_back(std::move(owned));
+  } else {
+    Scene* target = old_scene;
+    if (target == nullptr && Engine::current_or_null() != nullptr) {
+      target = &Engine::current().scenes().active();
+    }
+    if (target == nullptr) return;  // nowhere to live: dropped
+    target->AdoptRoot(std::move(owned));
+  }
+  if (keep_world) set_position(world);
+  const bool now_active = active_in_hierarchy();
+  if (was_active != now_active && active_) PropagateActivation(now_active);
+}
+
+Node* Node::Find(std::string_view path) const {
+  const Node* n = this;
+  while (!path.empty() && n != nullptr) {
+    const size_t slash = path.find('/');
+    const std::string_view step = path.substr(0, slash);
+    const Node* next = nullptr;
+    for (const auto& child : n->children_) {
+      if (child->name_ == step && !child->destroying_) {
+        next = child.get();
+        break;
+      }
+    }
+    n = next;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return const_cast<Node*>(n);
+}
+
+Node* Node::FindDeep(std::string_view name) const {
+  for (const auto& child : children_) {
+    if (child->name_ == name && !child->destroying_) return child.get();
+    if (Node* found = child->FindDeep(name)) return found;
+  }
+  return nullptr;
+}
+
+Component* Node::AttachComponent(std::unique_ptr<Component> component) {
+  Component* c = component.get();
+  c->node_ = this;
+  components_.push_back(std::move(component));
+  if (Engine* engine = Engine::current_or_null()) {
+    engine->OnComponentAttached(c);
+    if (active_in_hierarchy() && !destroying_) engine->ActivateComponent(c);
+  }
+  return c;
+}
+
+void Node::MarkPersistent() {
+  Node* root = this;
+  while (root->parent_ != nullptr) root = root->parent_;
+  Engine* engine = Engine::current_or_null();
+  if (engine == nullptr) return;
+  Scene& persistent = engine->scenes().persistent();
+  if (root->scene_ == &persistent || root->scene_ == nullptr) return;
+  persistent.AdoptRoot(root->scene_->ReleaseRoot(root));
+}
+
+void Node::Destroy(Node* node) {
+  if (node == nullptr || node->destroying_) return;
+  if (Engine* engine = Engine::current_or_null()) {
+    engine->QueueDestroy(node);
+  } else {
+    DestroyImmediate(node);
+  }
+}
+
+void Node::DestroyImmediate(Node* node) {
+  if (node == nullptr) return;
+  node->BeginDestroy();
+  auto owned = node->DetachFromParent();
+  owned.reset();
+}
+
+}  // namespace zv

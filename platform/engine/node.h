@@ -1,0 +1,151 @@
+#pragma once
+// A scene node: name, active flag, local transform, layer, tag, ordered children and
+// components. Nodes own their children and components; roots are owned by a Scene.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/math.h"
+#include "platform/engine/object_ref.h"
+
+namespace zv {
+
+class Component;
+class Scene;
+
+class Node : public LiveObject {
+ public:
+  explicit Node(std::string name);
+  ~Node() override;
+
+  const std::string& name() const { return name_; }
+  void set_name(std::string name) { name_ = std::move(name); }
+
+  // Active flag of this node alone, and whether it and all its parents are active.
+  bool active_self() const { return active_; }
+  bool active_in_hierarchy() const;
+  void SetActive(bool active);
+
+  Vec3 local_position;
+  Vec3 local_scale{1.0f, 1.0f, 1.0f};
+  float local_rotation = 0.0f;  // degrees about z, counter-clockwise
+  int layer = 0;
+  std::string tag;
+
+  // World transform, composed through the parents.
+  Vec3 position() const;
+  void set_position(Vec3 world);
+  Vec2 lossy_scale() const;
+  float rotation() const;
+  Vec3 TransformPoint(Vec3 local) const;
+  Vec3 InverseTransformPoint(Vec3 world) const;
+
+  Node* parent() const { return parent_; }
+  Scene* scene() const;
+  const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
+  size_t child_count() const { return children_.size(); }
+  Node* child(size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
+  int sibling_index() const;
+  void SetSiblingIndex(int index);
+
+  Node* CreateChild(std::string name);
+  // Moves this node under new_parent (or to the root of its scene when null). With
+  // keep_world the world position is kept, otherwise the local one.
+  void SetParent(Node* new_parent, bool keep_world = false);
+
+  // Resolves "a/b/c" under this node: each step is a direct child's name, first match.
+  Node* Find(std::string_view path) const;
+  // Depth-first search for a descendant with the given name.
+  Node* FindDeep(std::string_view name) const;
+
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args);
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInChildren(bool include_inactive = false) const;
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool include_inactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  // Survives scene loads (moves the node's root to the persistent scene).
+  void MarkPersistent();
+  bool is_destroying() const { return destroying_; }
+
+  // Destroyed at the end of the frame; DestroyImmediate destroys at once.
+  static void Destroy(Node* node);
+  static void DestroyImmediate(Node* node);
+
+ private:
+  friend class Scene;
+  friend class Component;
+  friend class Engine;
+
+  Component* AttachComponent(std::unique_ptr<Component> component);
+  void PropagateActivation(bool now_active);
+  std::unique_ptr<Node> DetachFromParent();
+  void BeginDestroy();
+
+  std::string name_;
+  bool active_ = true;
+  bool destroying_ = false;
+  Node* parent_ = nullptr;
+  Scene* scene_ = nullptr;  // set on roots only
+  std::vector<std::unique_ptr<Node>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace zv
+
+#include "platform/engine/component.h"
+
+namespace zv {
+
+template <class T, class... Args>
+T* Node::AddComponent(Args&&... args) {
+  static_assert(std::is_base_of_v<Component, T>);
+  return static_cast<T*>(AttachComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+}
+
+template <class T>
+T* Node::GetComponent() const {
+  for (const auto& c : components_) {
+    if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && c->alive()) return t;
+  }
+  return nullptr;
+}
+
+template <class T>
+T* Node::GetComponentInChildren(bool include_inactive) const {
+  if (!include_inactive && !active_in_hierarchy()) return nullptr;
+  if (T* own = GetComponent<T>()) return own;
+  for (const auto& child : children_) {
+    if (!include_inactive && !child->active_self()) continue;
+    if (T* found = child->GetComponentInChildren<T>(include_inactive)) return found;
+  }
+  return nullptr;
+}
+
+template <class T>
+void Node::GetComponentsInChildren(std::vector<T*>& out, bool include_inactive) const {
+  if (!include_inactive && !active_self()) return;
+  for (const auto& c : components_) {
+    if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && c->alive()) out.push_back(t);
+  }
+  for (const auto& child : children_) child->GetComponentsInChildren(out, include_inactive);
+}
+
+template <class T>
+T* Node::GetComponentInParent() const {
+  for (const Node* n = this; n != nullptr; n = n->parent_) {
+    if (T* t = n->GetComponent<T>()) return t;
+  }
+  return nullptr;
+}
+
+}  // namespace zv

@@ -1,0 +1,108 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/engine.h"
+
+namespace zv {
+namespace {
+
+struct Recorder : Component {
+  std::vector<std::string>* log = nullptr;
+  std::string id;
+  void Note(const char* what) {
+    if (log) log->push_back(id + ":" + what);
+  }
+  void Awake() override { Note("Awake"); }
+  void OnEnable() override { Note("OnEnable"); }
+  void Start() override { Note("Start"); }
+  void Update() override { Note("Update"); }
+  void LateUpdate() override { Note("LateUpdate"); }
+  void OnDisable() override { Note("OnDisable"); }
+  void OnDestroy() override { Note("OnDestroy"); }
+};
+
+TEST(Node, FindResolvesPathsAndTransformsCompose) {
+  Engine engine;
+  Node* root = engine.scenes().active().CreateRoot("Root");
+  Node* a = root->CreateChild("a");
+  Node* b = a->CreateChild("b");
+  a->local_position = {10, 0, 0};
+  a->local_scale = {2, 2, 1};
+  b->local_position = {1, 1, 0};
+  EXPECT_EQ(root->Find("a/b"), b);
+  EXPECT_EQ(root->Find("a/missing"), nullptr);
+  EXPECT_EQ(engine.scenes().active().Find("Root/a/b"), b);
+  EXPECT_EQ(b->position(), Vec3(12, 2, 0));
+  b->set_position({20, 4, 0});
+  EXPECT_EQ(b->local_position, Vec3(5, 2, 0));
+
+  a->local_rotation = 90.0f;
+  b->local_position = {1, 0, 0};
+  Vec3 p = b->position();
+  EXPECT_NEAR(p.x, 10.0f, 1e-5f);
+  EXPECT_NEAR(p.y, 2.0f, 1e-5f);
+}
+
+TEST(Node, LifecycleRunsInOrderAndRefsGoNullOnDestroy) {
+  std::vector<std::string> log;  // outlives the engine, which logs OnDestroy
+  Engine engine;
+  Node* n = engine.scenes().active().CreateRoot("n");
+  auto* r = n->AddComponent<Recorder>();
+  r->log = &log;
+  r->id = "r";
+  // Awake ran inside AddComponent before the log was set; record the rest.
+  engine.Step();
+  Ref<Recorder> ref(r);
+  Ref<Node> node_ref(n);
+  n->SetActive(false);
+  engine.Step();
+  n->SetActive(true);
+  Node::Destroy(n);
+  EXPECT_TRUE(ref);  // deferred to the end of the frame
+  engine.Step();
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(node_ref);
+  EXPECT_EQ(log, (std::vector<std::string>{"r:Start", "r:Update", "r:LateUpdate", "r:OnDisable",
+                                           "r:OnEnable", "r:Update", "r:LateUpdate", "r:OnDisable",
+                                           "r:OnDestroy"}));
+}
+
+TEST(Node, InactiveNodeWakesOnFirstActivationAndUpdatesInCreationOrder) {
+  std::vector<std::string> log;  // outlives the engine, which logs OnDestroy
+  Engine engine;
+  Node* n = engine.scenes().active().CreateRoot("n");
+  n->SetActive(false);
+  auto* first = n->AddComponent<Recorder>();
+  first->log = &log;
+  first->id = "1";
+  Node* m = engine.scenes().active().CreateRoot("m");
+  auto* second = m->AddComponent<Recorder>();
+  second->log = &log;
+  second->id = "2";
+  engine.Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"2:Start", "2:Update", "2:LateUpdate"}));
+  log.clear();
+  n->SetActive(true);
+  engine.Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"1:Awake", "1:OnEnable", "1:Start", "1:Update",
+                                           "2:Update", "1:LateUpdate", "2:LateUpdate"}));
+}
+
+TEST(Node, ReparentingKeepsWorldPositionWhenAsked) {
+  Engine engine;
+  Node* a = engine.scenes().active().CreateRoot("a");
+  Node* b = engine.scenes().active().CreateRoot("b");
+  a->local_position = {5, 5, 0};
+  b->local_position = {1, 2, 0};
+  b->SetParent(a, true);
+  EXPECT_EQ(b->parent(), a);
+  EXPECT_EQ(b->position(), Vec3(1, 2, 0));
+  EXPECT_EQ(engine.scenes().active().roots().size(), 1u);
+  a->SetParent(b);  // a cycle is refused
+  EXPECT_EQ(a->parent(), nullptr);
+}
+
+}  // namespace
+}  // namespace zv
