@@ -31,6 +31,13 @@ class FrameRenderer {
 // Work that runs once a frame after LateUpdate (tweens, clips, particles).
 using FrameHook = std::function<void(float delta, float unscaled_delta)>;
 
+// What the app loop honours when it paces drawn frames.
+struct FrameSettings {
+  int target_frame_rate = -1;  // -1: as fast as the display allows
+  int vsync_count = 1;
+  int applied_count = 0;  // how often a component applied settings (for tests)
+};
+
 struct EngineOptions {
   std::vector<std::filesystem::path> resource_roots;
 };
@@ -53,6 +60,7 @@ class Engine {
   Templates& templates() { return *templates_; }
   Resources& resources() { return resources_; }
   Layers& layers() { return layers_; }
+  FrameSettings& frame_settings() { return frame_settings_; }
 
   void set_renderer(FrameRenderer* renderer) { renderer_ = renderer; }
   // Whether this logic frame ends with a draw (the app skips draws while catching up).
@@ -93,6 +101,7 @@ class Engine {
   Time time_;
   Input input_;
   Layers layers_;
+  FrameSettings frame_settings_;
   Resources resources_;
   ComponentTypes component_types_;
   RoutineRunner routines_;
