@@ -32,10 +32,19 @@ Engine& Engine::current() {
   return *current_;
 }
 
-int Engine::AddFrameHook(FrameHook hook) {
+int Engine::AddFrameHook(FrameHook hook, HookPhase phase) {
   const int id = next_hook_++;
-  hooks_[id] = std::move(hook);
+  hooks_[id] = {phase, std::move(hook)};
   return id;
+}
+
+void Engine::RunHooks(HookPhase phase) {
+  // Copy: a hook may add or remove hooks.
+  std::vector<FrameHook> due;
+  for (auto& [id, entry] : hooks_) {
+    if (entry.first == phase) due.push_back(entry.second);
+  }
+  for (auto& hook : due) hook(time_.delta, time_.unscaled_delta);
 }
 
 void Engine::RemoveFrameHook(int id) {
@@ -125,10 +134,11 @@ void Engine::Step(float unscaled_delta) {
   time_.time += time_.delta;
 
   input_.BeginFrame();
+  RunHooks(HookPhase::AfterInput);
   UpdateComponents(false);
   routines_.ResumeFrameWaits();
   UpdateComponents(true);
-  for (auto& [id, hook] : hooks_) hook(time_.delta, time_.unscaled_delta);
+  RunHooks(HookPhase::AfterLateUpdate);
   if (renderer_ != nullptr && render_this_frame_) renderer_->RenderFrame();
   routines_.ResumeEndOfFrame();
   FlushDestroys();

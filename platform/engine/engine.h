@@ -28,8 +28,10 @@ class FrameRenderer {
   virtual void RenderFrame() = 0;
 };
 
-// Work that runs once a frame after LateUpdate (tweens, clips, particles).
+// Work that runs once a frame at a fixed point: after input is read (UI press delivery) or
+// after LateUpdate (tweens, clips, particles).
 using FrameHook = std::function<void(float delta, float unscaled_delta)>;
+enum class HookPhase { AfterInput, AfterLateUpdate };
 
 // What the app loop honours when it paces drawn frames.
 struct FrameSettings {
@@ -65,7 +67,7 @@ class Engine {
   void set_renderer(FrameRenderer* renderer) { renderer_ = renderer; }
   // Whether this logic frame ends with a draw (the app skips draws while catching up).
   void set_render_this_frame(bool render) { render_this_frame_ = render; }
-  int AddFrameHook(FrameHook hook);
+  int AddFrameHook(FrameHook hook, HookPhase phase = HookPhase::AfterLateUpdate);
   void RemoveFrameHook(int id);
 
   // One logic frame: input → Update → frame-wait routines → LateUpdate → hooks → render
@@ -92,6 +94,7 @@ class Engine {
 
  private:
   void UpdateComponents(bool late);
+  void RunHooks(HookPhase phase);
   void FlushDestroys();
   void Compact();
 
@@ -119,7 +122,7 @@ class Engine {
   std::vector<Ref<Node>> destroy_queue_;
   int batch_depth_ = 0;
   std::vector<Ref<Component>> batch_pending_;
-  std::map<int, FrameHook> hooks_;
+  std::map<int, std::pair<HookPhase, FrameHook>> hooks_;
   int next_hook_ = 1;
 };
 

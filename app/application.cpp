@@ -1,0 +1,162 @@
+#include "app/application.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <vector>
+
+#include <spdlog/spdlog.h>
+
+#include "app/game_setup.h"
+#include "core/app_context.h"
+#include "core/config_defaults.h"
+#include "platform/engine/engine.h"
+#include "platform/os/config.h"
+#include "platform/os/logging.h"
+#include "platform/render/renderer.h"
+#include "platform/store/preference_store.h"
+#include "platform/ui/ui_system.h"
+
+namespace {
+
+// At most this many logic frames are caught up per drawn frame, so a stall does not
+// turn into a burst of fast motion.
+constexpr int kMaxCatchUpFrames = 4;
+
+void TranslateEvent(const SDL_Event& e, zv::Engine& engine, const zv::Renderer& renderer) {
+  auto& input = engine.input();
+  switch (e.type) {
+    case SDL_QUIT:
+      engine.Quit();
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button == SDL_BUTTON_LEFT)
+        input.QueuePointer(zv::PointerPhase::Down,
+                           renderer.WindowToReference(e.button.x, e.button.y));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button == SDL_BUTTON_LEFT)
+        input.QueuePointer(zv::PointerPhase::Up,
+                           renderer.WindowToReference(e.button.x, e.button.y));
+      break;
+    case SDL_MOUSEMOTION:
+      input.QueuePointer(zv::PointerPhase::Move,
+                         renderer.WindowToReference(e.motion.x, e.motion.y));
+      break;
+    case SDL_KEYDOWN:
+      if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) input.QueueBackKey();
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+          engine.SendApplicationPause(true);
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+          engine.SendApplicationPause(false);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          engine.SendApplicationFocus(true);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          engine.SendApplicationFocus(false);
+          break;
+        default:
+          break;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+int RunApplication(const AppOptions& options) {
+  std::error_code ec;
+  std::filesystem::create_directories(options.data_dir, ec);
+  zv::Config config;
+  DefineGameConfig(config);
+  std::vector<std::string> errors;
+  config.LoadFile(options.config_file, errors);
+  config.LoadEnvironment(errors);
+  zv::SetupLogging(config.GetString("log_level"), ec ? std::filesystem::path() : options.data_dir);
+  for (const auto& e : errors) spdlog::error("setting: {}", e);
+  if (!errors.empty()) {
+    spdlog::error("fix the settings above ({}) and start again", options.config_file.string());
+    return 2;
+  }
+
+  std::string store_error;
+  auto prefs = zv::PreferenceStore::Open(options.data_dir, &store_error);
+  if (!prefs) spdlog::error("preferences unavailable, progress will not be saved: {}", store_error);
+  AppContext context(options.data_dir, config, prefs.get());
+
+  if (options.headless) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    spdlog::error("SDL failed to start: {}", SDL_GetError());
+    return 1;
+  }
+  IMG_Init(IMG_INIT_PNG);
+  int status = 0;
+  {
+    auto renderer = options.headless ? zv::Renderer::CreateOffscreen()
+                                     : zv::Renderer::CreateWindow("zentrovalle");
+    if (!renderer) {
+      SDL_Quit();
+      return 1;
+    }
+    if (!options.headless && config.GetBool("fullscreen"))
+      SDL_SetWindowFullscreen(renderer->window(), SDL_WINDOW_FULLSCREEN_DESKTOP);
+
+    zv::Engine engine({DefaultResourceRoots()});
+    RegisterGame(engine);
+    zv::UiSystem ui(engine, renderer.get());
+    engine.set_renderer(&ui);
+    const std::string first = options.first_scene.empty() ? kFirstScene : options.first_scene;
+    if (!engine.scenes().LoadNow(first)) {
+      status = 1;
+    }
+
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    Uint64 last = SDL_GetPerformanceCounter();
+    double accumulator = 0.0;
+    int logic_frames = 0;
+    while (status == 0 && !engine.quit_requested()) {
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) TranslateEvent(e, engine, *renderer);
+
+      const Uint64 now = SDL_GetPerformanceCounter();
+      accumulator += double(now - last) / double(frequency);
+      last = now;
+      if (options.headless) accumulator = zv::Time::kLogicDelta;  // headless runs flat out
+      accumulator = std::min(accumulator, kMaxCatchUpFrames * double(zv::Time::kLogicDelta));
+
+      int due = static_cast<int>(accumulator / zv::Time::kLogicDelta);
+      for (int i = 0; i < due && !engine.quit_requested(); ++i) {
+        engine.set_render_this_frame(i == due - 1);
+        engine.Step(zv::Time::kLogicDelta);
+        accumulator -= zv::Time::kLogicDelta;
+        if (options.frames && ++logic_frames >= *options.frames) engine.Quit();
+      }
+      if (!options.headless) {
+        // Pace to the target rate (60 by default); the display refresh is not trusted.
+        const int target = engine.frame_settings().target_frame_rate > 0
+                               ? engine.frame_settings().target_frame_rate
+                               : 60;
+        const double spent = double(SDL_GetPerformanceCounter() - now) / double(frequency);
+        const double wait = 1.0 / target - spent;
+        if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+      }
+    }
+    if (!options.screenshot.empty() && !renderer->SavePng(options.screenshot))
+      status = status ? status : 1;
+    engine.set_renderer(nullptr);
+    engine.scenes().DestroyAll();
+  }
+  if (prefs) prefs->Save();
+  IMG_Quit();
+  SDL_Quit();
+  spdlog::info("bye");
+  return status;
+}

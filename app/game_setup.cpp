@@ -1,0 +1,21 @@
+#include "app/game_setup.h"
+
+#include <cstdlib>
+
+#include "core/frame_sync.h"
+#include "platform/engine/engine.h"
+#include "platform/ui/ui_system.h"
+
+void RegisterGame(zv::Engine& engine) {
+  auto& types = engine.component_types();
+  zv::RegisterUiComponents(types);
+  types.Register<FrameSync60_OptionA_Boot>("FrameSync60_OptionA_Boot");
+}
+
+std::vector<std::filesystem::path> DefaultResourceRoots() {
+  if (const char* dir = std::getenv("ZENTROVALLE_RESOURCES"); dir != nullptr && dir[0] != '\0') {
+    return {std::filesystem::path(dir)};
+  }
+  return {std::filesystem::path(ZV_BINARY_DIR) / "resources",
+          std::filesystem::path(ZV_SOURCE_DIR) / "resources"};
+}

@@ -1,0 +1,205 @@
+#include "platform/render/renderer.h"
+
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include <spdlog/spdlog.h>
+
+namespace zv {
+
+namespace {
+Uint8 ToByte(float v) {
+  return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+}  // namespace
+
+std::unique_ptr<Renderer> Renderer::CreateWindow(const std::string& title) {
+  std::unique_ptr<Renderer> r(new Renderer());
+  SDL_Rect usable{0, 0, kReferenceWidth, kReferenceHeight};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  // Fit 720×1280 into the display, leaving room for decorations.
+  const float fit =
+      std::min({1.0f, usable.w * 0.95f / kReferenceWidth, usable.h * 0.9f / kReferenceHeight});
+  const int w = std::max(240, static_cast<int>(kReferenceWidth * fit));
+  const int h = std::max(426, static_cast<int>(kReferenceHeight * fit));
+  r->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (r->window_ == nullptr) {
+    spdlog::error("cannot open a window: {}", SDL_GetError());
+    return nullptr;
+  }
+  r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED);
+  if (r->renderer_ == nullptr)
+    r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
+  if (r->renderer_ == nullptr) {
+    spdlog::error("cannot create a renderer: {}", SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  SDL_RenderSetLogicalSize(r->renderer_, kReferenceWidth, kReferenceHeight);  // letterboxes
+  SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
+  return r;
+}
+
+std::unique_ptr<Renderer> Renderer::CreateOffscreen(int width, int height) {
+  std::unique_ptr<Renderer> r(new Renderer());
+  r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (r->surface_ == nullptr) {
+    spdlog::error("cannot create an offscreen surface: {}", SDL_GetError());
+    return nullptr;
+  }
+  r->renderer_ = SDL_CreateSoftwareRenderer(r->surface_);
+  if (r->renderer_ == nullptr) {
+    spdlog::error("cannot create a software renderer: {}", SDL_GetError());
+    return nullptr;
+  }
+  SDL_RenderSetLogicalSize(r->renderer_, kReferenceWidth, kReferenceHeight);
+  SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
+  return r;
+}
+
+Renderer::~Renderer() {
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (surface_ != nullptr) SDL_FreeSurface(surface_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+}
+
+void Renderer::BeginFrame(Color clear) {
+  clips_.clear();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  // Letterbox bars are black; the reference area gets the clear colour.
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  FillRect({-kReferenceWidth / 2.0f, -kReferenceHeight / 2.0f, float(kReferenceWidth),
+            float(kReferenceHeight)},
+           clear);
+}
+
+void Renderer::Present() {
+  SDL_RenderPresent(renderer_);
+}
+
+void Renderer::DrawQuad(SDL_Texture* texture, const SDL_Rect* source, Vec2 center, Vec2 size,
+                        float degrees, Color color) {
+  if (color.a <= 0.0f || size.x == 0.0f || size.y == 0.0f) return;
+  const float w = std::fabs(size.x);
+  const float h = std::fabs(size.y);
+  SDL_FRect dest{center.x - w / 2 + kReferenceWidth / 2.0f,
+                 kReferenceHeight / 2.0f - (center.y + h / 2), w, h};
+  if (texture == nullptr) {
+    SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b),
+                           ToByte(color.a));
+    SDL_RenderFillRectF(renderer_, &dest);
+    return;
+  }
+  SDL_SetTextureColorMod(texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));
+  SDL_SetTextureAlphaMod(texture, ToByte(color.a));
+  int flip = SDL_FLIP_NONE;
+  if (size.x < 0) flip |= SDL_FLIP_HORIZONTAL;
+  if (size.y < 0) flip |= SDL_FLIP_VERTICAL;
+  // SDL turns clockwise with y down; ours is counter-clockwise with y up.
+  SDL_RenderCopyExF(renderer_, texture, source, &dest, -degrees, nullptr,
+                    static_cast<SDL_RendererFlip>(flip));
+}
+
+void Renderer::FillRect(const Rect& r, Color color) {
+  DrawQuad(nullptr, nullptr, {r.x + r.w / 2, r.y + r.h / 2}, {r.w, r.h}, 0.0f, color);
+}
+
+void Renderer::PushClip(const Rect& r) {
+  Rect clip = r;
+  if (!clips_.empty()) {
+    const Rect& outer = clips_.back();
+    const float x0 = std::max(clip.x, outer.x), y0 = std::max(clip.y, outer.y);
+    const float x1 = std::min(clip.x + clip.w, outer.x + outer.w),
+                y1 = std::min(clip.y + clip.h, outer.y + outer.h);
+    clip = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+  }
+  clips_.push_back(clip);
+  ApplyClip();
+}
+
+void Renderer::PopClip() {
+  if (!clips_.empty()) clips_.pop_back();
+  ApplyClip();
+}
+
+void Renderer::ApplyClip() {
+  if (clips_.empty()) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  const Rect& c = clips_.back();
+  SDL_Rect rect{static_cast<int>(std::floor(c.x + kReferenceWidth / 2.0f)),
+                static_cast<int>(std::floor(kReferenceHeight / 2.0f - (c.y + c.h))),
+                static_cast<int>(std::ceil(c.w)), static_cast<int>(std::ceil(c.h))};
+  SDL_RenderSetClipRect(renderer_, &rect);
+}
+
+Vec2 Renderer::WindowToReference(int px, int py) const {
+  float lx = 0, ly = 0;
+  SDL_RenderWindowToLogical(renderer_, px, py, &lx, &ly);
+  return {lx - kReferenceWidth / 2.0f, kReferenceHeight / 2.0f - ly};
+}
+
+SDL_Point Renderer::ReferenceToPixel(Vec2 p) const {
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(renderer_, &sx, &sy);
+  SDL_Rect viewport;
+  SDL_RenderGetViewport(renderer_, &viewport);
+  const float lx = p.x + kReferenceWidth / 2.0f;
+  const float ly = kReferenceHeight / 2.0f - p.y;
+  return {static_cast<int>((lx + viewport.x) * sx), static_cast<int>((ly + viewport.y) * sy)};
+}
+
+SDL_Surface* Renderer::ReadSurface() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (out == nullptr) return nullptr;
+  // Read the whole output, not just the logical viewport.
+  SDL_Rect viewport;
+  SDL_RenderGetViewport(renderer_, &viewport);
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(renderer_, &sx, &sy);
+  SDL_RenderSetLogicalSize(renderer_, 0, 0);
+  SDL_RenderSetScale(renderer_, 1, 1);
+  SDL_RenderSetViewport(renderer_, nullptr);
+  const int ok =
+      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out->pixels, out->pitch);
+  SDL_RenderSetLogicalSize(renderer_, kReferenceWidth, kReferenceHeight);
+  if (ok != 0) {
+    spdlog::error("cannot read the frame: {}", SDL_GetError());
+    SDL_FreeSurface(out);
+    return nullptr;
+  }
+  return out;
+}
+
+bool Renderer::SavePng(const std::filesystem::path& path) const {
+  SDL_Surface* surface = ReadSurface();
+  if (surface == nullptr) return false;
+  std::error_code ec;
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+  const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+  if (!ok) spdlog::error("cannot save {}: {}", path.string(), IMG_GetError());
+  SDL_FreeSurface(surface);
+  return ok;
+}
+
+std::optional<SDL_Color> Renderer::ProbePixel(Vec2 reference_point) const {
+  SDL_Surface* surface = ReadSurface();
+  if (surface == nullptr) return std::nullopt;
+  const SDL_Point p = ReferenceToPixel(reference_point);
+  std::optional<SDL_Color> result;
+  if (p.x >= 0 && p.y >= 0 && p.x < surface->w && p.y < surface->h) {
+    const Uint8* px = static_cast<const Uint8*>(surface->pixels) + p.y * surface->pitch + p.x * 4;
+    result = SDL_Color{px[0], px[1], px[2], px[3]};
+  }
+  SDL_FreeSurface(surface);
+  return result;
+}
+
+}  // namespace zv

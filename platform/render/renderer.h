@@ -1,0 +1,67 @@
+#pragma once
+// Draws into a 720-unit-wide reference screen (720×1280), centre origin, y up, letterboxed into
+// the window. Back ends: a window (SDL renderer) or an offscreen software surface for tests.
+#include <SDL2/SDL.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/math.h"
+
+namespace zv {
+
+struct Rect {
+  float x = 0, y = 0, w = 0, h = 0;  // reference units: left, bottom, width, height
+};
+
+class Renderer {
+ public:
+  static constexpr int kReferenceWidth = 720;
+  static constexpr int kReferenceHeight = 1280;
+
+  // A resizable window, scaled to fit the display; null with a logged reason on failure.
+  static std::unique_ptr<Renderer> CreateWindow(const std::string& title);
+  // A software surface of the reference size (scale 1), no window at all.
+  static std::unique_ptr<Renderer> CreateOffscreen(int width = kReferenceWidth,
+                                                   int height = kReferenceHeight);
+  ~Renderer();
+
+  SDL_Renderer* sdl() const { return renderer_; }
+  SDL_Window* window() const { return window_; }
+
+  void BeginFrame(Color clear);
+  void Present();
+
+  // A textured quad centred at `center`, rotated by `degrees`; null texture draws `color`.
+  void DrawQuad(SDL_Texture* texture, const SDL_Rect* source, Vec2 center, Vec2 size, float degrees,
+                Color color);
+  void FillRect(const Rect& r, Color color);
+  // Clip in reference units; pops restore the enclosing clip.
+  void PushClip(const Rect& r);
+  void PopClip();
+
+  // Window pixels → reference units (for pointer events).
+  Vec2 WindowToReference(int px, int py) const;
+  // Reference units → output pixel (for probes in tests).
+  SDL_Point ReferenceToPixel(Vec2 p) const;
+
+  // The current output as an RGBA surface, and as a PNG file.
+  SDL_Surface* ReadSurface() const;
+  bool SavePng(const std::filesystem::path& path) const;
+  // RGBA of one reference-space point of the last frame.
+  std::optional<SDL_Color> ProbePixel(Vec2 reference_point) const;
+
+ private:
+  Renderer() = default;
+  void ApplyClip();
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Surface* surface_ = nullptr;  // offscreen only
+  std::vector<Rect> clips_;
+};
+
+}  // namespace zv

@@ -1,0 +1,53 @@
+#pragma once
+// Draws every UI root of the live scenes and delivers pointer presses to the topmost
+// press target under the pointer (the last one drawn there).
+#include <vector>
+
+#include "platform/engine/engine.h"
+#include "platform/render/fonts.h"
+#include "platform/render/renderer.h"
+#include "platform/render/sprite_atlas.h"
+
+namespace zv {
+
+class PressTarget;
+class UiRoot;
+class Widget;
+
+struct DrawItem {
+  Widget* widget;
+  UiRoot* root;
+};
+
+class UiSystem : public FrameRenderer {
+ public:
+  // renderer may be null (no drawing, presses still work through the reference geometry).
+  UiSystem(Engine& engine, Renderer* renderer);
+  ~UiSystem() override;
+
+  void RenderFrame() override;
+  // Widgets of every active root in draw order.
+  void CollectDrawOrder(std::vector<DrawItem>& out) const;
+  // The topmost press target at a reference point, or null.
+  PressTarget* HitTest(Vec2 reference_point) const;
+
+  Color clear_color{0.05f, 0.06f, 0.1f, 1.0f};
+  SpriteAtlas* sprites() { return sprites_.get(); }
+  Fonts* fonts() { return fonts_.get(); }
+
+ private:
+  void DeliverInput();
+
+  Engine& engine_;
+  Renderer* renderer_;
+  std::unique_ptr<SpriteAtlas> sprites_;
+  std::unique_ptr<Fonts> fonts_;
+  Ref<PressTarget> pressed_;
+  Vec2 last_position_;
+  int input_hook_ = 0;
+};
+
+// Registers the UI component types by their template names.
+void RegisterUiComponents(ComponentTypes& types);
+
+}  // namespace zv

@@ -1,0 +1,48 @@
+#include "platform/ui/widget.h"
+
+#include <cmath>
+
+#include "platform/engine/field_reader.h"
+#include "platform/engine/node.h"
+#include "platform/ui/ui_root.h"
+
+namespace zv {
+
+void Widget::Deserialize(FieldReader& f) {
+  f.Read("width", width);
+  f.Read("height", height);
+  f.Read("pivot", pivot);
+  f.Read("color", color);
+  float a = color.a;
+  if (f.Read("alpha", a)) color.a = a;
+  f.Read("depth", depth);
+}
+
+Vec2 Widget::ReferenceCenter(const UiRoot& root) const {
+  const Vec3 offset{(0.5f - pivot.x) * width, (0.5f - pivot.y) * height, 0.0f};
+  return root.ToReference(node()->TransformPoint(offset));
+}
+
+Vec2 Widget::ReferenceSize(const UiRoot& root) const {
+  const Vec2 mine = node()->lossy_scale();
+  const Vec2 theirs = root.node()->lossy_scale();
+  const float sx = theirs.x != 0.0f ? mine.x / theirs.x : 0.0f;
+  const float sy = theirs.y != 0.0f ? mine.y / theirs.y : 0.0f;
+  return {width * sx * root.units_to_ui, height * sy * root.units_to_ui};
+}
+
+float Widget::FinalAlpha() const {
+  float a = color.a;
+  for (const Node* n = node()->parent(); n != nullptr; n = n->parent()) {
+    if (const Widget* w = n->GetComponent<Widget>()) a *= w->color.a;
+  }
+  return a;
+}
+
+bool Widget::Contains(const UiRoot& root, Vec2 p) const {
+  const Vec2 c = ReferenceCenter(root);
+  const Vec2 s = ReferenceSize(root);
+  return std::fabs(p.x - c.x) <= std::fabs(s.x) / 2 && std::fabs(p.y - c.y) <= std::fabs(s.y) / 2;
+}
+
+}  // namespace zv
