@@ -190,16 +190,22 @@ bool Renderer::SavePng(const std::filesystem::path& path) const {
 }
 
 std::optional<SDL_Color> Renderer::ProbePixel(Vec2 reference_point) const {
-  SDL_Surface* surface = ReadSurface();
-  if (surface == nullptr) return std::nullopt;
-  const SDL_Point p = ReferenceToPixel(reference_point);
-  std::optional<SDL_Color> result;
-  if (p.x >= 0 && p.y >= 0 && p.x < surface->w && p.y < surface->h) {
-    const Uint8* px = static_cast<const Uint8*>(surface->pixels) + p.y * surface->pitch + p.x * 4;
-    result = SDL_Color{px[0], px[1], px[2], px[3]};
-  }
-  SDL_FreeSurface(surface);
-  return result;
+  return FrameCapture(*this).At(reference_point);
+}
+
+FrameCapture::FrameCapture(const Renderer& renderer)
+    : renderer_(renderer), surface_(renderer.ReadSurface()) {}
+
+FrameCapture::~FrameCapture() {
+  if (surface_ != nullptr) SDL_FreeSurface(surface_);
+}
+
+std::optional<SDL_Color> FrameCapture::At(Vec2 reference_point) const {
+  if (surface_ == nullptr) return std::nullopt;
+  const SDL_Point p = renderer_.ReferenceToPixel(reference_point);
+  if (p.x < 0 || p.y < 0 || p.x >= surface_->w || p.y >= surface_->h) return std::nullopt;
+  const Uint8* px = static_cast<const Uint8*>(surface_->pixels) + p.y * surface_->pitch + p.x * 4;
+  return SDL_Color{px[0], px[1], px[2], px[3]};
 }
 
 }  // namespace zv

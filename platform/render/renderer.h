@@ -51,7 +51,8 @@ class Renderer {
   // The current output as an RGBA surface, and as a PNG file.
   SDL_Surface* ReadSurface() const;
   bool SavePng(const std::filesystem::path& path) const;
-  // RGBA of one reference-space point of the last frame.
+  // RGBA of one reference-space point of the last frame (reads the whole frame: for many
+  // points use FrameCapture).
   std::optional<SDL_Color> ProbePixel(Vec2 reference_point) const;
 
  private:
@@ -62,6 +63,20 @@ class Renderer {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // offscreen only
   std::vector<Rect> clips_;
+};
+
+// One read of the frame, probed at many reference-space points.
+class FrameCapture {
+ public:
+  explicit FrameCapture(const Renderer& renderer);
+  ~FrameCapture();
+  FrameCapture(const FrameCapture&) = delete;
+  FrameCapture& operator=(const FrameCapture&) = delete;
+  std::optional<SDL_Color> At(Vec2 reference_point) const;
+
+ private:
+  const Renderer& renderer_;
+  SDL_Surface* surface_;
 };
 
 }  // namespace zv

@@ -1,0 +1,139 @@
+#include "tests/harness/harness.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <stdlib.h>
+
+#include <spdlog/spdlog.h>
+
+#include "app/game_setup.h"
+#include "core/app_context.h"
+#include "core/config_defaults.h"
+#include "platform/store/preference_store.h"
+#include "platform/ui/button.h"
+#include "platform/ui/label.h"
+#include "platform/ui/ui_root.h"
+#include "platform/ui/widget.h"
+
+namespace {
+std::filesystem::path MakeTempDir() {
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "zentrovalle-test-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr)
+    return std::filesystem::temp_directory_path() / "zentrovalle-test";
+  return pattern;
+}
+}  // namespace
+
+Harness::Harness(HarnessOptions options) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  data_dir_ = options.data_dir;
+  if (data_dir_.empty()) {
+    data_dir_ = MakeTempDir();
+    owns_data_dir_ = true;
+  }
+  DefineGameConfig(config_);
+  prefs_ = zv::PreferenceStore::Open(data_dir_);
+  context_ = std::make_unique<AppContext>(data_dir_, config_, prefs_.get());
+  if (options.draw) {
+    SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    IMG_Init(IMG_INIT_PNG);
+    renderer_ = zv::Renderer::CreateOffscreen();
+  }
+  zv::EngineOptions engine_options;
+  engine_options.resource_roots = options.extra_resource_roots;
+  for (auto& root : DefaultResourceRoots()) engine_options.resource_roots.push_back(root);
+  engine_ = std::make_unique<zv::Engine>(engine_options);
+  RegisterGame(*engine_);
+  ui_ = std::make_unique<zv::UiSystem>(*engine_, renderer_.get());
+  engine_->set_renderer(ui_.get());
+}
+
+Harness::~Harness() {
+  engine_->set_renderer(nullptr);
+  engine_->scenes().DestroyAll();
+  ui_.reset();
+  engine_.reset();
+  context_.reset();
+  if (prefs_) prefs_->Save();
+  prefs_.reset();
+  renderer_.reset();
+  if (owns_data_dir_) {
+    std::error_code ec;
+    std::filesystem::remove_all(data_dir_, ec);
+  }
+}
+
+bool Harness::Start(const std::string& scene) {
+  return engine_->scenes().LoadNow(scene);
+}
+
+void Harness::Step(int frames) {
+  for (int i = 0; i < frames; ++i) engine_->Step(zv::Time::kLogicDelta);
+}
+
+bool Harness::WaitFor(const std::function<bool()>& done, int max_frames) {
+  for (int i = 0; i < max_frames; ++i) {
+    if (done()) return true;
+    Step();
+  }
+  return done();
+}
+
+zv::Node* Harness::Find(const std::string& path) const {
+  if (zv::Node* n = engine_->scenes().active().Find(path)) return n;
+  return engine_->scenes().persistent().Find(path);
+}
+
+std::optional<zv::Vec2> Harness::ReferenceCenter(const std::string& path) const {
+  zv::Node* node = Find(path);
+  if (node == nullptr) return std::nullopt;
+  auto* widget = node->GetComponent<zv::Widget>();
+  auto* root = node->GetComponentInParent<zv::UiRoot>();
+  if (widget == nullptr || root == nullptr) return std::nullopt;
+  return widget->ReferenceCenter(*root);
+}
+
+bool Harness::Press(const std::string& path) {
+  auto center = ReferenceCenter(path);
+  if (!center) {
+    spdlog::error("harness: nothing to press at \"{}\"", path);
+    return false;
+  }
+  auto* target = Find(path)->GetComponent<zv::PressTarget>();
+  if (target == nullptr || ui_->HitTest(*center) != target) {
+    spdlog::error("harness: \"{}\" is covered or takes no presses", path);
+    return false;
+  }
+  engine_->input().QueuePointer(zv::PointerPhase::Down, *center);
+  Step();
+  engine_->input().QueuePointer(zv::PointerPhase::Up, *center);
+  Step();
+  return true;
+}
+
+void Harness::Drag(zv::Vec2 from, zv::Vec2 to, int steps) {
+  steps = std::max(1, steps);
+  engine_->input().QueuePointer(zv::PointerPhase::Down, from);
+  Step();
+  for (int i = 1; i <= steps; ++i) {
+    const float t = float(i) / float(steps);
+    engine_->input().QueuePointer(zv::PointerPhase::Move, from + (to - from) * t);
+    Step();
+  }
+  engine_->input().QueuePointer(zv::PointerPhase::Up, to);
+  Step();
+}
+
+std::string Harness::LabelText(const std::string& path) const {
+  zv::Node* node = Find(path);
+  auto* label = node != nullptr ? node->GetComponent<zv::Label>() : nullptr;
+  return label != nullptr ? label->text : std::string();
+}
+
+bool Harness::Screenshot(const std::filesystem::path& png) {
+  if (!renderer_) return false;
+  ui_->RenderFrame();
+  return renderer_->SavePng(png);
+}

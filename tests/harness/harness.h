@@ -1,0 +1,66 @@
+#pragma once
+// Drives the game headless: a temporary data dir, an offscreen software renderer, the
+// engine with every game registration, fixed 1/60 s frames, and pointer input by node path.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/engine.h"
+#include "platform/os/config.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/ui_system.h"
+
+namespace zv {
+class PreferenceStore;
+}
+class AppContext;
+
+struct HarnessOptions {
+  std::vector<std::filesystem::path> extra_resource_roots;  // searched before the game's
+  bool draw = true;                // false skips the renderer (logic-only tests)
+  std::filesystem::path data_dir;  // empty: a fresh temporary folder, removed afterwards
+};
+
+class Harness {
+ public:
+  explicit Harness(HarnessOptions options = {});
+  ~Harness();
+  Harness(const Harness&) = delete;
+  Harness& operator=(const Harness&) = delete;
+
+  zv::Engine& engine() { return *engine_; }
+  zv::Renderer* renderer() { return renderer_.get(); }
+  zv::UiSystem& ui() { return *ui_; }
+  const std::filesystem::path& data_dir() const { return data_dir_; }
+  zv::Config& config() { return config_; }
+
+  bool Start(const std::string& scene);
+  void Step(int frames = 1);
+  // Steps until `done` holds, at most max_frames; true when it held.
+  bool WaitFor(const std::function<bool()>& done, int max_frames = 600);
+
+  // A node by path: "Root/child/..." in the active scene, then in the persistent one.
+  zv::Node* Find(const std::string& path) const;
+  // Presses and releases the centre of the widget at `path`; false when there is none or
+  // another target is on top there.
+  bool Press(const std::string& path);
+  // Pointer down at `from`, moves in `steps` frames to `to`, then up (reference units).
+  void Drag(zv::Vec2 from, zv::Vec2 to, int steps = 10);
+  // The text of the label at `path`, or "" when there is none.
+  std::string LabelText(const std::string& path) const;
+  bool Screenshot(const std::filesystem::path& png);
+  // Where the widget at `path` draws its centre, in reference units.
+  std::optional<zv::Vec2> ReferenceCenter(const std::string& path) const;
+
+ private:
+  std::filesystem::path data_dir_;
+  bool owns_data_dir_ = false;
+  zv::Config config_;
+  std::unique_ptr<zv::PreferenceStore> prefs_;
+  std::unique_ptr<AppContext> context_;
+  std::unique_ptr<zv::Renderer> renderer_;
+  std::unique_ptr<zv::Engine> engine_;
+  std::unique_ptr<zv::UiSystem> ui_;
+};
