@@ -1,0 +1,76 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/physics/bounds.h"
+#include "platform/physics/collider_owner.h"
+#include "platform/physics/shape.h"
+#include "platform/physics/world_shape.h"
+
+namespace zv {
+
+class PhysicsWorld;
+
+// What a new collider starts with. Without an owner it stays at `transform`.
+struct ColliderDef {
+  Shape shape;
+  int layer = 0;                   // 0..31; any other value is on no layer
+  int tag = 0;                     // free for the user
+  void* user_data = nullptr;       // free for the user, e.g. the component that owns it
+  ColliderOwner* owner = nullptr;  // when set, transform and activity come from it
+  Transform2D transform;
+  bool enabled = true;
+};
+
+// A shape in a PhysicsWorld, made and destroyed by the world. Its world placement is read
+// from its owner (or its fixed transform) whenever a query or bounds() needs it; the placed
+// shape is cached until that transform changes. Main thread only.
+class Collider {
+ public:
+  Collider(const Collider&) = delete;
+  Collider& operator=(const Collider&) = delete;
+
+  const Shape& shape() const { return shape_; }
+  void set_shape(const Shape& shape);
+
+  int layer() const { return layer_; }
+  void set_layer(int layer) { layer_ = layer; }
+  int tag() const { return tag_; }
+  void set_tag(int tag) { tag_ = tag; }
+  void* user_data() const { return user_data_; }
+  void set_user_data(void* data) { user_data_ = data; }
+
+  bool enabled() const { return enabled_; }
+  void set_enabled(bool enabled) { enabled_ = enabled; }
+
+  ColliderOwner* owner() const { return owner_; }
+  void set_owner(ColliderOwner* owner) { owner_ = owner; }
+  // Fixes the collider in place and drops its owner.
+  void set_fixed_transform(const Transform2D& transform);
+
+  // Takes part in queries: enabled, and its owner (if any) is active.
+  bool IsActive() const;
+  Transform2D transform() const;
+  // World axis-aligned box at the current transform (empty box at the transform's position
+  // for an empty or degenerate shape).
+  Bounds bounds() const;
+  // The shape as placed now.
+  const WorldShape& world_shape() const;
+
+ private:
+  friend class PhysicsWorld;
+  explicit Collider(const ColliderDef& def);
+
+  Shape shape_;
+  int layer_ = 0;
+  int tag_ = 0;
+  void* user_data_ = nullptr;
+  ColliderOwner* owner_ = nullptr;
+  Transform2D fixed_;
+  bool enabled_ = true;
+
+  mutable WorldShape placed_;
+  mutable Transform2D placed_for_;
+  mutable bool placed_valid_ = false;
+};
+
+}  // namespace zv

@@ -1,0 +1,18 @@
+#pragma once
+#include "platform/physics/transform2d.h"
+
+namespace zv {
+
+// Whatever carries a collider in the scene. The world asks it at query time, so a collider
+// follows its owner in the same frame without a synchronisation step. An owner must destroy
+// its collider before it goes away itself.
+class ColliderOwner {
+ public:
+  virtual bool IsColliderActive() const = 0;
+  virtual Transform2D GetColliderTransform() const = 0;
+
+ protected:
+  ~ColliderOwner() = default;
+};
+
+}  // namespace zv
