@@ -51,6 +51,7 @@ bool NetManager::IsRunning() const {
 
 PeerId NetManager::Connect(const std::string& host, uint16_t port,
                            std::span<const uint8_t> connect_data) {
+  PeerId id;
   {
     std::lock_guard lock(mutex_);
     if (!running_) return 0;
@@ -64,9 +65,10 @@ PeerId NetManager::Connect(const std::string& host, uint16_t port,
     target_port_ = port;
     pending_connect_ = PendingConnect{
         target_id_, host, port, std::vector<uint8_t>(connect_data.begin(), connect_data.end())};
+    id = target_id_;
   }
   Wake();
-  return next_id_;
+  return id;
 }
 
 bool NetManager::Send(PeerId peer, std::span<const uint8_t> message, DeliveryMethod method) {
