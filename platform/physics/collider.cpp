@@ -3,13 +3,13 @@
 namespace zv {
 
 Collider::Collider(const ColliderDef& def)
-    : shape_(def.shape),
-      layer_(def.layer),
-      tag_(def.tag),
-      user_data_(def.user_data),
+    : layer_(def.layer),
+      enabled_(def.enabled),
       owner_(def.owner),
       fixed_(def.transform),
-      enabled_(def.enabled) {}
+      shape_(def.shape),
+      tag_(def.tag),
+      user_data_(def.user_data) {}
 
 void Collider::set_shape(const Shape& shape) {
   shape_ = shape;
@@ -21,21 +21,10 @@ void Collider::set_fixed_transform(const Transform2D& transform) {
   fixed_ = transform;
 }
 
-bool Collider::IsActive() const {
-  return enabled_ && (owner_ == nullptr || owner_->IsColliderActive());
-}
-
-Transform2D Collider::transform() const {
-  return owner_ ? owner_->GetColliderTransform() : fixed_;
-}
-
-const WorldShape& Collider::world_shape() const {
-  const Transform2D now = transform();
-  if (!placed_valid_ || !(now == placed_for_)) {
-    placed_ = PlaceShape(shape_, now);
-    placed_for_ = now;
-    placed_valid_ = true;
-  }
+const WorldShape& Collider::Place(const Transform2D& now) const {
+  placed_ = PlaceShape(shape_, now);
+  placed_for_ = now;
+  placed_valid_ = true;
   return placed_;
 }
 

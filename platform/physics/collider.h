@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 #include "platform/physics/bounds.h"
 #include "platform/physics/collider_owner.h"
@@ -24,7 +25,7 @@ struct ColliderDef {
 // A shape in a PhysicsWorld, made and destroyed by the world. Its world placement is read
 // from its owner (or its fixed transform) whenever a query or bounds() needs it; the placed
 // shape is cached until that transform changes. Main thread only.
-class Collider {
+class alignas(64) Collider {
  public:
   Collider(const Collider&) = delete;
   Collider& operator=(const Collider&) = delete;
@@ -48,29 +49,35 @@ class Collider {
   void set_fixed_transform(const Transform2D& transform);
 
   // Takes part in queries: enabled, and its owner (if any) is active.
-  bool IsActive() const;
-  Transform2D transform() const;
+  bool IsActive() const { return enabled_ && (owner_ == nullptr || owner_->IsColliderActive()); }
+  Transform2D transform() const { return owner_ ? owner_->GetColliderTransform() : fixed_; }
   // World axis-aligned box at the current transform (empty box at the transform's position
   // for an empty or degenerate shape).
   Bounds bounds() const;
   // The shape as placed now.
-  const WorldShape& world_shape() const;
+  const WorldShape& world_shape() const {
+    const Transform2D now = transform();
+    // Bitwise: a changed transform, even to an equal value such as -0, only costs a re-place.
+    if (placed_valid_ && std::memcmp(&now, &placed_for_, sizeof now) == 0) return placed_;
+    return Place(now);
+  }
 
  private:
   friend class PhysicsWorld;
   explicit Collider(const ColliderDef& def);
+  const WorldShape& Place(const Transform2D& now) const;
 
-  Shape shape_;
+  // Hot fields first: a query that rejects this collider reads only the first cache line.
   int layer_ = 0;
+  bool enabled_ = true;
+  mutable bool placed_valid_ = false;
+  ColliderOwner* owner_ = nullptr;
+  mutable Transform2D placed_for_;
+  Transform2D fixed_;
+  mutable WorldShape placed_;
+  Shape shape_;
   int tag_ = 0;
   void* user_data_ = nullptr;
-  ColliderOwner* owner_ = nullptr;
-  Transform2D fixed_;
-  bool enabled_ = true;
-
-  mutable WorldShape placed_;
-  mutable Transform2D placed_for_;
-  mutable bool placed_valid_ = false;
 };
 
 }  // namespace zv

@@ -4,8 +4,11 @@
 namespace zv {
 
 // Whatever carries a collider in the scene. The world asks it at query time, so a collider
-// follows its owner in the same frame without a synchronisation step. An owner must destroy
-// its collider before it goes away itself.
+// follows its owner in the same frame without a synchronisation step. For each query the
+// world reads the transform first, asks IsColliderActive only when the collider is near, and
+// only then reads the collider's layer, so an owner may bring the layer up to date in
+// IsColliderActive. Its transform may thus be asked for while it is inactive. An owner must
+// destroy its collider before it goes away itself.
 class ColliderOwner {
  public:
   virtual bool IsColliderActive() const = 0;

@@ -31,6 +31,7 @@ bool OnMask(const Collider& c, LayerMask mask) {
 
 // Whether the circle swept over [0, max_t] can come within reach of a bounding circle.
 bool SweepNear(Vec2 o, Vec2 d, float max_t, float radius, const WorldShape& w) {
+  if (w.type == Shape::Type::kEmpty) return false;
   const Vec2 to = w.bound_center - o;
   const float t = std::clamp(Dot(to, d), 0.0f, max_t);
   const Vec2 gap = to - d * t;
@@ -75,9 +76,13 @@ int PhysicsWorld::CircleCastAll(Vec2 origin, float radius, Vec2 direction, float
 
   for (const auto& owned : colliders_) {
     Collider& c = *owned;
-    if (!OnMask(c, layer_mask) || !c.IsActive()) continue;
+    // Owners are asked whether they are active only when near (most colliders are not), and
+    // before the layer is read, so that an owner may bring the layer up to date there.
+    if (!c.enabled()) continue;
     const WorldShape& w = c.world_shape();
-    if (w.type == Shape::Type::kEmpty || !SweepNear(origin, d, max_t, radius, w)) continue;
+    if (!SweepNear(origin, d, max_t, radius, w) || !c.IsActive() || !OnMask(c, layer_mask)) {
+      continue;
+    }
     Contact contact;
     if (!CastCircle(w, origin, radius, d, max_t, contact)) continue;
     CastHit hit;
@@ -117,9 +122,11 @@ Collider* PhysicsWorld::OverlapCircle(Vec2 center, float radius, LayerMask layer
   radius = SanitizeRadius(radius);
   for (const auto& owned : colliders_) {
     Collider& c = *owned;
-    if (!OnMask(c, layer_mask) || !c.IsActive()) continue;
+    if (!c.enabled()) continue;
     const WorldShape& w = c.world_shape();
-    if (w.type == Shape::Type::kEmpty || !SweepNear(center, {}, 0.0f, radius, w)) continue;
+    if (!SweepNear(center, {}, 0.0f, radius, w) || !c.IsActive() || !OnMask(c, layer_mask)) {
+      continue;
+    }
     if (OverlapsCircle(w, center, radius)) return &c;
   }
   return nullptr;
@@ -132,9 +139,11 @@ int PhysicsWorld::OverlapCircleAll(Vec2 center, float radius, LayerMask layer_ma
   radius = SanitizeRadius(radius);
   for (const auto& owned : colliders_) {
     Collider& c = *owned;
-    if (!OnMask(c, layer_mask) || !c.IsActive()) continue;
+    if (!c.enabled()) continue;
     const WorldShape& w = c.world_shape();
-    if (w.type == Shape::Type::kEmpty || !SweepNear(center, {}, 0.0f, radius, w)) continue;
+    if (!SweepNear(center, {}, 0.0f, radius, w) || !c.IsActive() || !OnMask(c, layer_mask)) {
+      continue;
+    }
     if (OverlapsCircle(w, center, radius)) out_colliders.push_back(&c);
   }
   return static_cast<int>(out_colliders.size());

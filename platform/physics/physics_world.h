@@ -23,8 +23,8 @@ class PhysicsWorld {
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-  // The collider lives until DestroyCollider or the world's end. Ties in every query go to the
-  // collider made first.
+  // The collider lives until DestroyCollider or the world's end; hits and overlap results
+  // that name it are stale after that. Ties in every query go to the collider made first.
   Collider* CreateCollider(const ColliderDef& def);
   // Null, or a collider of another world, is ignored.
   void DestroyCollider(Collider* collider);

@@ -12,6 +12,7 @@ struct Transform2D {
 
   constexpr bool operator==(const Transform2D&) const = default;
 };
+static_assert(sizeof(Transform2D) == 5 * sizeof(float), "compared bitwise, so no padding");
 
 // Cosine and sine of an angle in degrees, exact for multiples of 90 so that axis-aligned
 // boards keep exact corners.

@@ -11,15 +11,16 @@ namespace zv {
 // with unit outward edge normals; normals[i] belongs to the edge from vertices[i] to
 // vertices[i + 1].
 struct WorldShape {
+  // The fields every query reads come first, so that a rejected collider costs one cache line.
   Shape::Type type = Shape::Type::kEmpty;
   int count = 0;
-  std::array<Vec2, Shape::kMaxPolygonVertices> vertices{};
-  std::array<Vec2, Shape::kMaxPolygonVertices> normals{};
-  Vec2 center;          // circle centre
-  float radius = 0.0f;  // circle radius
-  Vec2 bound_center;    // a circle enclosing the shape, for quick rejection
+  Vec2 bound_center;  // a circle enclosing the shape, for quick rejection
   float bound_radius = 0.0f;
   Bounds bounds;
+  Vec2 center;          // circle centre
+  float radius = 0.0f;  // circle radius
+  std::array<Vec2, Shape::kMaxPolygonVertices> vertices{};
+  std::array<Vec2, Shape::kMaxPolygonVertices> normals{};
 };
 
 // Scale, rotate and move a local shape. A transform that squashes a polygon flat or is not

@@ -72,6 +72,35 @@ TEST(ColliderOwnerTest, FollowsItsOwnerWithoutASyncStep) {
   EXPECT_NEAR(hits[0].distance, 0.4f, kTol);
 }
 
+// An owner that keeps its collider on its node's current layer, refreshed when asked.
+struct LayerFollowingOwner final : ColliderOwner {
+  Collider* collider = nullptr;
+  int node_layer = 3;
+  bool IsColliderActive() const override {
+    collider->set_layer(node_layer);
+    return true;
+  }
+  Transform2D GetColliderTransform() const override { return {{2, 0}, 0.0f, {1, 1}}; }
+};
+
+TEST(ColliderOwnerTest, ActivityIsAskedBeforeTheLayerIsRead) {
+  PhysicsWorld world;
+  LayerFollowingOwner owner;
+  ColliderDef def;
+  def.shape = Shape::Box({1, 1});
+  def.owner = &owner;
+  def.layer = 3;
+  owner.collider = world.CreateCollider(def);
+  std::vector<CastHit> hits;
+  std::vector<Collider*> found;
+  owner.node_layer = 9;
+  EXPECT_EQ(world.CircleCastAll({0, 0}, 0.1f, {1, 0}, 10, LayerBit(9), hits), 1);
+  owner.node_layer = 3;
+  EXPECT_EQ(world.OverlapCircleAll({2, 0}, 0.1f, LayerBit(3), found), 1);
+  owner.node_layer = 9;
+  EXPECT_EQ(world.OverlapCircle({2, 0}, 0.1f, LayerBit(3)), nullptr);
+}
+
 TEST(ColliderTest, UserDataTagAndDestroy) {
   PhysicsWorld world;
   int payload = 7;
