@@ -119,7 +119,6 @@ int StageGenerator::ReSetCurrentScreen(EditorGrid& grid, int LineCount,
       ChangeBlockData d;
       d.xpos = column;
       d.ypos = row;
-      d.sprite = c.sprite;
       if (c.BlockType == nohavetype) {
         d.blocktype = piece::kEmpty;
         d.blockhp = 1;

@@ -112,10 +112,8 @@ MapXmlLoadResult MapXmlParams::XMLLoad(const std::filesystem::path& path) {
 
 MapXmlLoadResult MapXmlParams::LoadText(std::string_view text, std::string_view file_label) {
   auto fail = [&](ptrdiff_t offset, const std::string& what) {
-    MapXmlLoadResult r{
+    return MapXmlLoadResult{
         false, std::string(file_label) + ":" + std::to_string(LineOf(text, offset)) + ": " + what};
-    spdlog::error("{}", r.error);
-    return r;
   };
   pugi::xml_document doc;
   const pugi::xml_parse_result parsed =

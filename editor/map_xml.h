@@ -57,8 +57,8 @@ struct MapXmlLoadResult {
 class MapXmlParams {
  public:
   // Reads the parameter file and appends one record per accepted stage element. On an error
-  // the records read before it stay. Records with impossible budgets are clamped and reported
-  // (see clamp_reports).
+  // the records read before it stay and the message is returned for the caller to report. Records
+  // with impossible budgets are clamped and reported (see clamp_reports).
   MapXmlLoadResult XMLLoad(const std::filesystem::path& path);
   MapXmlLoadResult LoadText(std::string_view text, std::string_view file_label);
 

@@ -20,7 +20,6 @@ struct ChangeBlockData {
   int blocktype_inner = 0;  // bomb or item kind 1 to 4, or the triangle's turn 1 to 4
   int blockhp = 0;
   LabelColor blockhpcolor = LabelColor::White;
-  PieceSprite sprite = PieceSprite::brick_1;
 };
 
 // Results since each kind was last placed; the cell draw weights NM pieces, items and bombs
@@ -69,8 +68,6 @@ struct RemainingCounts {
 class StageGenerator {
  public:
   StageGenerator(const MapXmlParams& params, uint64_t seed) : params_(params), rng_(seed) {}
-
-  zv::Random& random() { return rng_; }
 
   // The map name input; steps read the stage number from it.
   std::string fileName = "MapID";

@@ -81,6 +81,7 @@ Content MakeContent(const ContentOptions& options) {
       content.hand.emplace(id, std::move(text));
     }
     if (ec) content.errors.push_back(options.hand_dir.string() + ": " + ec.message());
+    if (!content.errors.empty()) return content;
   }
 
   const int count = options.last - options.first + 1;
