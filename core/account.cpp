@@ -1,0 +1,140 @@
+#include "core/account.h"
+
+#include <spdlog/spdlog.h>
+
+#include <array>
+
+#include "core/current_prefs.h"
+#include "core/db_mgr.h"
+#include "core/preference_keys.h"
+#include "core/save_data_utility.h"
+#include "platform/store/preference_store.h"
+
+namespace {
+
+constexpr std::array<bool Account::*, 13> kNotiOn = {
+    &Account::m_notipush_on1,  &Account::m_notipush_on2,  &Account::m_notipush_on3,
+    &Account::m_notipush_on4,  &Account::m_notipush_on5,  &Account::m_notipush_on6,
+    &Account::m_notipush_on7,  &Account::m_notipush_on8,  &Account::m_notipush_on9,
+    &Account::m_notipush_on10, &Account::m_notipush_on11, &Account::m_notipush_on12,
+    &Account::m_notipush_on13};
+constexpr std::array<int Account::*, 13> kNotiId = {
+    &Account::m_noti_1, &Account::m_noti_2,  &Account::m_noti_3,  &Account::m_noti_4,
+    &Account::m_noti_5, &Account::m_noti_6,  &Account::m_noti_7,  &Account::m_noti_8,
+    &Account::m_noti_9, &Account::m_noti_10, &Account::m_noti_11, &Account::m_noti_12,
+    &Account::m_noti_13};
+constexpr std::array<DateTime Account::*, 13> kNotiTime = {
+    &Account::m_noti_1_time,  &Account::m_noti_2_time,  &Account::m_noti_3_time,
+    &Account::m_noti_4_time,  &Account::m_noti_5_time,  &Account::m_noti_6_time,
+    &Account::m_noti_7_time,  &Account::m_noti_8_time,  &Account::m_noti_9_time,
+    &Account::m_noti_10_time, &Account::m_noti_11_time, &Account::m_noti_12_time,
+    &Account::m_noti_13_time};
+
+size_t SlotIndex(int slot) {
+  // Out-of-range slots fold onto slot 1 rather than reaching past the table.
+  return slot >= 1 && slot <= 13 ? static_cast<size_t>(slot - 1) : 0;
+}
+
+}  // namespace
+
+Account::Account() = default;
+
+void Account::Awake() {
+  if (node() != nullptr) node()->MarkPersistent();
+}
+
+DateTime Account::kRankingEpoch() {
+  return *DateTime::FromParts(1900, 1, 1);
+}
+
+AccountHooks& Account::hooks() {
+  static AccountHooks hooks;
+  return hooks;
+}
+
+int Account::Last_ClearStageNum() {
+  if (lastclearstage < 0) lastclearstage = 0;
+  return lastclearstage;
+}
+
+int Account::IsOnPrivacy() const {
+  zv::PreferenceStore* prefs = CurrentPrefs();
+  return prefs != nullptr ? prefs->GetInt(pref_keys::kIsOnPrivacy, 0) : 0;
+}
+
+void Account::IsOnPrivacy(int v) {
+  zv::PreferenceStore* prefs = CurrentPrefs();
+  if (prefs == nullptr) {
+    spdlog::warn("Account.IsOnPrivacy: no preference store; the consent is not kept");
+    return;
+  }
+  prefs->SetInt(pref_keys::kIsOnPrivacy, v);
+  prefs->Save();
+}
+
+StageStar* Account::GetMapStarData(int stagenum) {
+  if (!mapstars) return nullptr;
+  for (StageStar& star : *mapstars) {
+    if (star.stagename == stagenum) return &star;
+  }
+  return nullptr;
+}
+
+bool& Account::NotiPushOn(int slot) {
+  return this->*kNotiOn[SlotIndex(slot)];
+}
+int& Account::Noti(int slot) {
+  return this->*kNotiId[SlotIndex(slot)];
+}
+DateTime& Account::NotiTime(int slot) {
+  return this->*kNotiTime[SlotIndex(slot)];
+}
+
+void Account::ApplyNewProfile(DateTime now) {
+  // Every persisted counter, stock and flag starts from zero; then the first-run values.
+  SaveData fresh;
+  fresh.adcount = 2;
+  fresh.adcount_fail = fresh.adcount_goout = 3;
+  fresh.adcount_new = fresh.adcount_new_mode = fresh.adcount_pretry = 3;
+  fresh.firstAttendance = true;
+  fresh.use_millile_1 = 2;
+  fresh.shop_millile_2 = true;
+  fresh.state_brickpass_possible = true;
+  fresh.Achievement_StageClear_Index = kStageClearBase;
+  fresh.Achievement_StageFail_Index = kStageFailBase;
+  fresh.Achievement_CollectStar_Index = kCollectStarBase;
+  fresh.Achievement_StageContinue_Index = kStageContinueBase;
+  fresh.Achievement_UseItem_Index = kUseItemBase;
+  const int keep_level = lastclearstage;
+  auto keep_stars = std::move(mapstars);
+  const DateTime keep_ranking_time = RankingNicknameTime;
+  const std::string keep_languages[] = {m_LastLanguage, m_Language_device};
+  SaveDataUtility::ApplyLoaded(fresh, *this, now);
+  lastclearstage = keep_level;
+  mapstars = std::move(keep_stars);
+  RankingNicknameTime = keep_ranking_time;
+  m_LastLanguage = keep_languages[0];
+  m_Language_device = keep_languages[1];
+  // ApplyLoaded forces the old counters; a new profile has its own values for them.
+  m_adcount = 2;
+  m_adcount_fail = m_adcount_goout = 3;
+  m_todayattendancebonustime = now.AddDays(-1);
+  for (int slot = 1; slot <= 13; ++slot) NotiTime(slot) = now;
+  m_shopeventtime = now;
+  purchasingList.clear();
+  m_playtime = 0.0f;
+  MarkRecordReady();
+}
+
+const DBMgr* Account::Db() const {
+  if (zv::Engine::current_or_null() != nullptr) return DBMgr::Instance();
+  return DBMgr::InstanceOrNull();
+}
+
+void Account::LogEvent(std::string_view event) const {
+  if (hooks().log_event) hooks().log_event(event);
+}
+
+void Account::Save() {
+  SaveDataUtility::Save(*this);
+}

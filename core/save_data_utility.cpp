@@ -1,0 +1,337 @@
+// The binary player record: snapshot, packing, reading, the boot copy and its store.
+#include "core/save_data_utility.h"
+
+#include <spdlog/spdlog.h>
+
+#include <ctime>
+
+#include "core/account.h"
+#include "core/byte_codec.h"
+#include "core/current_prefs.h"
+#include "core/record_mirror.h"
+#include "core/save_data_layout.h"
+#include "platform/store/preference_store.h"
+
+namespace {
+
+struct Packer {
+  ByteWriter& w;
+  void Bool(bool v) { w.Bool(v); }
+  void Int(int v) { w.Int(v); }
+  void Float(float v) { w.Float(v); }
+  void Text(const std::string& v) { w.Text(v); }
+  void Stars(const std::optional<std::vector<StageStar>>& stars) {
+    if (!stars) {
+      w.Int(0);
+      return;
+    }
+    if (stars->size() > static_cast<size_t>(INT32_MAX)) throw RecordError("too many stages");
+    w.Int(static_cast<int32_t>(stars->size()));
+    for (const StageStar& s : *stars) {
+      w.Int(s.stagename);
+      w.Int(s.clearstar);
+    }
+  }
+  void Ints(const std::vector<int>& list) {
+    if (list.size() > static_cast<size_t>(INT32_MAX)) throw RecordError("too many products");
+    w.Int(static_cast<int32_t>(list.size()));
+    for (int v : list) w.Int(v);
+  }
+};
+
+struct Unpacker {
+  ByteReader& r;
+  void Bool(bool& v) { v = r.Bool(); }
+  void Int(int& v) { v = r.Int(); }
+  void Float(float& v) { v = r.Float(); }
+  void Text(std::string& v) { v = r.Text(); }
+  void Stars(std::optional<std::vector<StageStar>>& stars) {
+    stars.emplace();  // made before its count is read
+    const size_t n = r.Count(8, "stages");
+    stars->reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+      StageStar s;
+      s.stagename = r.Int();
+      s.clearstar = r.Int();
+      stars->push_back(s);
+    }
+  }
+  void Ints(std::vector<int>& list) {
+    list.clear();
+    const size_t n = r.Count(4, "products");
+    list.reserve(n);
+    for (size_t i = 0; i < n; ++i) list.push_back(r.Int());
+  }
+};
+
+void DefaultGroup(int group, SaveData& d) {
+  switch (group) {
+    case 3:  // D
+      d.state_brickpass_possible = true;
+      d.rankingnickname.clear();
+      d.rankflag = 0;
+      break;
+    case 5:  // F
+      d.RankingNicknameTime = "1900-01-01 AM 12:00:00";
+      break;
+    case 8:  // I
+      d.purchasingList.clear();
+      break;
+    default:
+      break;  // the initial values are the defaults
+  }
+}
+
+DateTime Fallback(DateFallback fallback, DateTime now) {
+  switch (fallback) {
+    case DateFallback::Now:
+      return now;
+    case DateFallback::DayBeforeNow:
+      return now.AddDays(-1);
+    case DateFallback::RankingEpoch:
+      break;
+  }
+  return Account::kRankingEpoch();
+}
+
+std::string Timestamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
+  return buf;
+}
+
+// Keeps unreadable record bytes under a key of their own, once per distinct content.
+void KeepUnreadable(zv::PreferenceStore& store, std::string_view key,
+                    const std::vector<uint8_t>& bytes) {
+  const std::string prefix = std::string(key) + SaveDataUtility::kUnreadableSuffix;
+  for (const std::string& kept : store.KeysWithPrefix(prefix)) {
+    if (store.GetBytes(kept) == bytes) return;
+  }
+  std::string name = prefix + Timestamp();
+  for (int n = 1; store.Has(name); ++n) name = prefix + Timestamp() + "-" + std::to_string(n);
+  store.SetBytes(name, bytes);
+  if (store.Save()) {
+    spdlog::warn("SaveDataManager.Load: the unreadable record is kept under \"{}\"", name);
+  }
+}
+
+int g_batch_depth = 0;
+Account* g_batch_account = nullptr;
+zv::PreferenceStore* g_batch_store = nullptr;
+
+Account* CurrentAccount() {
+  if (zv::Engine::current_or_null() != nullptr) return Account::Instance();
+  return Account::InstanceOrNull();
+}
+
+template <class Fn>
+void Encode(std::vector<uint8_t>& bytes, size_t& index, Fn&& write) {
+  ByteWriter w(SIZE_MAX);
+  write(w);
+  const std::vector<uint8_t>& encoded = w.bytes();
+  if (bytes.size() < index + encoded.size()) bytes.resize(index + encoded.size());
+  std::copy(encoded.begin(), encoded.end(), bytes.begin() + static_cast<std::ptrdiff_t>(index));
+  index += encoded.size();
+}
+
+template <class T, class Fn>
+T Decode(std::span<const uint8_t> bytes, size_t& index, Fn&& read) {
+  ByteReader r(bytes);
+  r.Seek(index);
+  T value = read(r);
+  index = r.position();
+  return value;
+}
+
+}  // namespace
+
+// ---- Saving
+
+bool SaveDataUtility::Save() {
+  Account* account = CurrentAccount();
+  if (account == nullptr) {
+    spdlog::warn("SaveDataManager.Save: there is no player record to save");
+    return false;
+  }
+  return Save(*account);
+}
+
+bool SaveDataUtility::Save(Account& account) {
+  zv::PreferenceStore* store = CurrentPrefs();
+  if (store == nullptr) {
+    spdlog::warn("SaveDataManager.Save: no preference store; the record is not saved");
+    return false;
+  }
+  return Save(account, *store);
+}
+
+bool SaveDataUtility::Save(Account& account, zv::PreferenceStore& store) {
+  if (!account.record_ready()) {
+    spdlog::warn("SaveDataManager.Save: the player record is not loaded yet; not saved");
+    return false;
+  }
+  if (g_batch_depth > 0) {
+    g_batch_account = &account;
+    g_batch_store = &store;
+    return true;
+  }
+  const SaveData data = Snapshot(account);
+  return Save(store, kSaveDataKey, &data);
+}
+
+bool SaveDataUtility::Save(zv::PreferenceStore& store, std::string_view key, const SaveData* data) {
+  std::vector<uint8_t> bytes;
+  if (data == nullptr) {
+    bytes = {0};
+  } else {
+    try {
+      bytes = Pack(*data);
+    } catch (const RecordError& e) {
+      spdlog::warn("SaveDataManager.Save Exception: {}", e.what());
+      return false;
+    }
+  }
+  store.SetBytes(key, bytes);
+  if (!store.Save()) {
+    spdlog::warn("SaveDataManager.Save Exception: {}", "the preference store did not commit");
+    return false;
+  }
+  return true;
+}
+
+SaveDataUtility::SaveBatch::SaveBatch() {
+  ++g_batch_depth;
+}
+
+SaveDataUtility::SaveBatch::~SaveBatch() {
+  if (--g_batch_depth > 0 || g_batch_account == nullptr) return;
+  Account* account = g_batch_account;
+  zv::PreferenceStore* store = g_batch_store;
+  g_batch_account = nullptr;
+  g_batch_store = nullptr;
+  Save(*account, *store);
+}
+
+SaveData SaveDataUtility::Snapshot(Account& account) {
+  SaveData d;
+  d.isPlaying = true;
+  d.level = account.Last_ClearStageNum();
+  d.mapstars = account.mapstars;
+  MirrorSaveData(
+      account, d, [](const auto& from, auto& to) { to = from; },
+      [](const DateTime& from, std::string& to, DateFallback, DateForm form) {
+        to = form == DateForm::TickText ? from.ToTickText() : from.ToDateText();
+      });
+  return d;
+}
+
+std::vector<uint8_t> SaveDataUtility::Pack(const SaveData& data) {
+  const size_t stars = data.mapstars ? data.mapstars->size() : 0;
+  ByteWriter w(kMaxSaveDataBytes, 1024 + 8 * stars + 4 * data.purchasingList.size());
+  Packer io{w};
+  VisitSaveDataMandatory(data, io);
+  for (int g = 0; g < kSaveDataGroupCount; ++g) VisitSaveDataGroup(g, data, io);
+  return w.Take();
+}
+
+// ---- Reading
+
+SaveDataUtility::ReadResult SaveDataUtility::Read(std::span<const uint8_t> bytes) {
+  ReadResult result;
+  ByteReader r(bytes);
+  Unpacker io{r};
+  try {
+    VisitSaveDataMandatory(result.data, io);
+    for (int g = 0; g < kSaveDataGroupCount; ++g) {
+      if (r.at_end()) {
+        for (int rest = g; rest < kSaveDataGroupCount; ++rest) DefaultGroup(rest, result.data);
+        break;
+      }
+      VisitSaveDataGroup(g, result.data, io);
+    }
+    result.ok = true;
+  } catch (const RecordError& e) {
+    result.error = e.what();
+  }
+  return result;
+}
+
+std::optional<SaveData> SaveDataUtility::Load(std::string_view key) {
+  zv::PreferenceStore* store = CurrentPrefs();
+  if (store == nullptr) return std::nullopt;
+  return Load(*store, key);
+}
+
+std::optional<SaveData> SaveDataUtility::Load(zv::PreferenceStore& store, std::string_view key) {
+  auto bytes = store.GetBytes(key);
+  if (!bytes || bytes->size() < 2) return std::nullopt;
+  ReadResult result = Read(*bytes);
+  if (!result.ok) {
+    // Not the player's profile: the caller starts as without a record, and the bytes stay.
+    spdlog::warn("SaveDataManager.Load Exception: {}", result.error);
+    KeepUnreadable(store, key, *bytes);
+    return std::nullopt;
+  }
+  return std::move(result.data);
+}
+
+void SaveDataUtility::ApplyLoaded(const SaveData& data, Account& account, DateTime now) {
+  if (data.mapstars) account.MergeMapStars(*data.mapstars);
+  account.lastclearstage = data.level;
+  // Everything else, the star counters overwriting what the merge added up.
+  MirrorSaveData(
+      account, data, [](auto& to, const auto& from) { to = from; },
+      [now](DateTime& to, const std::string& from, DateFallback fallback, DateForm form) {
+        auto parsed = form == DateForm::TickText ? DateTime::ParseTickText(from)
+                                                 : DateTime::ParseDateText(from);
+        to = parsed ? *parsed : Fallback(fallback, now);
+      });
+  account.m_adcount = 2;
+  account.m_adcount_fail = 3;
+  account.m_adcount_goout = 3;
+  account.RepairAchievementIndexes();
+  account.MarkRecordReady();
+}
+
+// ---- Typed writers and readers
+
+void SaveDataUtility::SetBoolean(std::vector<uint8_t>& bytes, size_t& index, bool value) {
+  Encode(bytes, index, [&](ByteWriter& w) { w.Bool(value); });
+}
+void SaveDataUtility::SetInteger(std::vector<uint8_t>& bytes, size_t& index, int32_t value) {
+  Encode(bytes, index, [&](ByteWriter& w) { w.Int(value); });
+}
+void SaveDataUtility::SetFloat(std::vector<uint8_t>& bytes, size_t& index, float value) {
+  Encode(bytes, index, [&](ByteWriter& w) { w.Float(value); });
+}
+void SaveDataUtility::SetVector2(std::vector<uint8_t>& bytes, size_t& index, zv::Vec2 value) {
+  Encode(bytes, index, [&](ByteWriter& w) {
+    w.Float(value.x);
+    w.Float(value.y);
+  });
+}
+void SaveDataUtility::SetString(std::vector<uint8_t>& bytes, size_t& index,
+                                std::string_view value) {
+  Encode(bytes, index, [&](ByteWriter& w) { w.Text(value); });
+}
+bool SaveDataUtility::GetBoolean(std::span<const uint8_t> bytes, size_t& index) {
+  return Decode<bool>(bytes, index, [](ByteReader& r) { return r.Bool(); });
+}
+int32_t SaveDataUtility::GetInteger(std::span<const uint8_t> bytes, size_t& index) {
+  return Decode<int32_t>(bytes, index, [](ByteReader& r) { return r.Int(); });
+}
+float SaveDataUtility::GetFloat(std::span<const uint8_t> bytes, size_t& index) {
+  return Decode<float>(bytes, index, [](ByteReader& r) { return r.Float(); });
+}
+zv::Vec2 SaveDataUtility::GetVector2(std::span<const uint8_t> bytes, size_t& index) {
+  return Decode<zv::Vec2>(bytes, index, [](ByteReader& r) {
+    const float x = r.Float();
+    return zv::Vec2{x, r.Float()};
+  });
+}
+std::string SaveDataUtility::GetString(std::span<const uint8_t> bytes, size_t& index) {
+  return Decode<std::string>(bytes, index, [](ByteReader& r) { return r.Text(); });
+}
