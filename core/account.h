@@ -365,10 +365,8 @@ class Account : public Singleton<Account> {
   int GetRewardStart_Mode() const { return reward_star_mode; }
   // The first entry for the stage, or null; valid until mapstars changes.
   StageStar* GetMapStarData(int stagenum);
-  // mapstars itself (null when there is none yet).
-  std::optional<std::vector<StageStar>>* GetMapStarDataAll() {
-    return mapstars ? &mapstars : nullptr;
-  }
+  // mapstars itself, not a copy (null when there is none yet).
+  std::vector<StageStar>* GetMapStarDataAll() { return mapstars ? &*mapstars : nullptr; }
 
   // --- Progress, rewards and achievements
   void SetMapStarData(const StageStar& data, bool _setachievemt);
@@ -401,7 +399,7 @@ class Account : public Singleton<Account> {
   bool record_ready() const { return record_ready_; }
   void MarkRecordReady() { record_ready_ = true; }
 
-  // Slot 1 to 13 of the reminders.
+  // Slot 1 to 13 of the reminders (any other number gives slot 1).
   bool& NotiPushOn(int slot);
   int& Noti(int slot);
   DateTime& NotiTime(int slot);

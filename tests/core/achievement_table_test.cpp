@@ -1,5 +1,7 @@
+#include "core/core_settings.h"
 #include "core/csv_reader.h"
 #include "core/db_mgr.h"
+#include "core/global_define.h"
 #include "core_fixture.h"
 
 namespace {
@@ -54,6 +56,29 @@ TEST_F(AchievementTableTest, AnotherKeyReadsNothingAndIsNeverLogged) {
                                   config_keys::kAchievementTableKeyDefault}) {
     EXPECT_EQ(log.find(secret), std::string::npos);
   }
+}
+
+TEST_F(AchievementTableTest, KeyAndLinksComeFromTheSettings) {
+  zv::Config config;
+  config.DefineString(std::string(config_keys::kAchievementTableKey),
+                      std::string(config_keys::kAchievementTableKeyDefault), "key", true);
+  config.DefineString(std::string(config_keys::kAppStoreUrl), "a", "link");
+  config.DefineString(std::string(config_keys::kAppStoreDevelopUrl), "b", "link");
+  std::string error;
+  const std::string other = "ZYXWVUTSRQPONMLKJIHGFEDCBA012345";
+  ASSERT_TRUE(config.SetFromText(std::string(config_keys::kAchievementTableKey), other, error));
+  const std::string url = GlobalDefine::APP_STORE_URL;
+  ApplyCoreSettings(config);
+  EXPECT_EQ(Cryptography::KEY(), other);
+  EXPECT_EQ(Cryptography::KEY_128(), other.substr(0, 16));
+  EXPECT_EQ(GlobalDefine::APP_STORE_URL, "a");
+  EXPECT_EQ(GlobalDefine::APP_STORE_DEVELOP_URL, "b");
+  GlobalDefine::APP_STORE_URL = url;
+  GlobalDefine::APP_STORE_DEVELOP_URL = std::string(config_keys::kAppStoreDevelopUrlDefault);
+  // The shipped table was enciphered with the default key.
+  DBMgr* db = DBMgr::Instance();
+  db->Initialize();
+  EXPECT_FALSE(db->ReadAchievement());
 }
 
 TEST_F(AchievementTableTest, CipherRoundTrip) {
