@@ -8,9 +8,9 @@
 
 #include <spdlog/spdlog.h>
 
+#include "app/config_defaults.h"
 #include "app/game_setup.h"
 #include "core/app_context.h"
-#include "core/config_defaults.h"
 #include "platform/engine/engine.h"
 #include "platform/os/config.h"
 #include "platform/os/logging.h"

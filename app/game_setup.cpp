@@ -4,11 +4,13 @@
 
 #include "core/frame_sync.h"
 #include "platform/engine/engine.h"
+#include "platform/physics/collider_2d.h"
 #include "platform/ui/ui_system.h"
 
 void RegisterGame(zv::Engine& engine) {
   auto& types = engine.component_types();
   zv::RegisterUiComponents(types);
+  zv::RegisterPhysicsComponents(types);
   types.Register<FrameSync60_OptionA_Boot>("FrameSync60_OptionA_Boot");
 }
 

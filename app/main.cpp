@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "app/application.h"
-#include "core/config_defaults.h"
+#include "app/config_defaults.h"
 #include "platform/os/config.h"
 #include "platform/os/paths.h"
 

@@ -1,13 +1,17 @@
 #include "core/time_manager.h"
 
+#include "core/account.h"
+
 // Resume never drives the count below 0: an unmatched Resume would otherwise make the next
 // Pause report "not paused" while time stands still.
 // A speed-up requested while a pause is held leaves time stopped; the next full Resume
 // restores scale 1, as it always does.
 
 namespace {
-// The play music follows the speed-up through the player record, when there is one.
-void SetStreamAccel(float /*value*/) {}
+// The play music follows the speed-up through the player record, once it exists.
+void SetStreamAccel(float value) {
+  if (Account* account = Account::InstanceOrNull()) account->_StreamBG_Accel = value;
+}
 }  // namespace
 
 void TimeManager::Awake() {

@@ -6,9 +6,9 @@
 
 #include <spdlog/spdlog.h>
 
+#include "app/config_defaults.h"
 #include "app/game_setup.h"
 #include "core/app_context.h"
-#include "core/config_defaults.h"
 #include "platform/store/preference_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/account.h"
 #include "core/frame_sync.h"
 #include "core/time_manager.h"
 #include "tests/harness/harness.h"
@@ -138,6 +139,13 @@ TEST(TimeManager, PauseCountingAndSpeedUp) {
   EXPECT_EQ(scale(), 1.0f);
   tm->AccelEnd();
   EXPECT_EQ(scale(), 1.0f);
+
+  // The speed-up reaches the player record once there is one.
+  Account* account = Account::Instance();
+  tm->AccelStart();
+  EXPECT_EQ(account->_StreamBG_Accel, 3.0f);
+  tm->AccelEnd();
+  EXPECT_EQ(account->_StreamBG_Accel, 1.0f);
 }
 
 TEST(Singleton, MadeOnFirstUseNamedAfterItsTypeAndRemadeAfterDestroy) {

@@ -1,0 +1,28 @@
+#include "app/config_defaults.h"
+
+#include <string>
+
+#include "core/config_keys.h"
+#include "online/ranking_defaults.h"
+#include "platform/os/config.h"
+
+void DefineGameConfig(zv::Config& config) {
+  config.DefineString("log_level", "info", "trace, debug, info, warn, error or off");
+  config.DefineBool("fullscreen", false, "start in a full-screen window");
+
+  config.DefineString(std::string(ranking_defaults::kHostKey), std::string(ranking_defaults::kHost),
+                      "ranking server host");
+  config.DefineInt(std::string(ranking_defaults::kPortKey), ranking_defaults::kPort,
+                   "ranking server UDP port");
+  config.DefineString(std::string(ranking_defaults::kKeyKey), std::string(ranking_defaults::kKey),
+                      "ranking connection key", true);
+
+  config.DefineString(std::string(config_keys::kAchievementTableKey),
+                      std::string(config_keys::kAchievementTableKeyDefault),
+                      "achievement table key", true);
+  config.DefineString(std::string(config_keys::kAppStoreUrl),
+                      std::string(config_keys::kAppStoreUrlDefault), "the game's store page");
+  config.DefineString(std::string(config_keys::kAppStoreDevelopUrl),
+                      std::string(config_keys::kAppStoreDevelopUrlDefault),
+                      "the developer's store page");
+}
