@@ -11,6 +11,7 @@
 #include "app/config_defaults.h"
 #include "app/game_setup.h"
 #include "core/app_context.h"
+#include "core/core_settings.h"
 #include "platform/engine/engine.h"
 #include "platform/os/config.h"
 #include "platform/os/logging.h"
@@ -91,6 +92,7 @@ int RunApplication(const AppOptions& options) {
   auto prefs = zv::PreferenceStore::Open(options.data_dir, &store_error);
   if (!prefs) spdlog::error("preferences unavailable, progress will not be saved: {}", store_error);
   AppContext context(options.data_dir, config, prefs.get());
+  ApplyCoreSettings(config);
 
   if (options.headless) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {

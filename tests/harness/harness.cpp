@@ -9,6 +9,7 @@
 #include "app/config_defaults.h"
 #include "app/game_setup.h"
 #include "core/app_context.h"
+#include "core/core_settings.h"
 #include "platform/store/preference_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
@@ -36,6 +37,7 @@ Harness::Harness(HarnessOptions options) {
   DefineGameConfig(config_);
   prefs_ = zv::PreferenceStore::Open(data_dir_);
   context_ = std::make_unique<AppContext>(data_dir_, config_, prefs_.get());
+  ApplyCoreSettings(config_);
   if (options.draw) {
     SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     IMG_Init(IMG_INIT_PNG);
