@@ -1,0 +1,380 @@
+#pragma once
+// The play-scene controller: one per play scene, reachable as Game::instance. It owns the state
+// of one stage in play; its methods are defined in files named after their concept, in the
+// folder of the subsystem they belong to (ball motion in playfield/, the turn loop in play/).
+//
+// Scene bindings are plain pointers: every bound node is part of the play scene and ends with
+// it, together with this controller. Units come from pools that outlive the scene; they are
+// handed back in ReleaseObj before the scene ends.
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/math.h"
+#include "play/game_types.h"
+#include "playfield/cstartblockanditem.h"
+#include "playfield/state_in.h"
+
+namespace zv {
+class Animation;
+class Label;
+class Node;
+class PressTarget;
+class Sprite;
+class TweenAlpha;
+class TweenScale;
+class UiRoot;
+}  // namespace zv
+
+class Ball;
+class Brick;
+class BrickMissilePlusManager;
+class Character;
+class GamePausePanel;
+class Item;
+class Item_Get;
+class NonVisualEffect;
+class NonVisualEffect_Effect_Item;
+class Panel;
+class VisualEffect;
+class VisualEffect_Effect_Item;
+
+class Game : public zv::Component {
+ public:
+  using State = GameState;
+
+  static inline Game* instance = nullptr;
+
+  // ---- Class constants ----
+  static constexpr int BOARD_ROW_COUNT = 13;
+  static constexpr int BOARD_COLUMN_COUNT = 11;
+  static constexpr int BOARD_COLUMN_COUNT_BOMB = 17;
+  static constexpr int BOARD_MOVE_SPEED = 400;
+  static constexpr int START_ROW_COUNT = 1;
+  static constexpr float BRICK_WIDTH = 64.0f;
+  static constexpr float BRICK_HEIGHT = 64.0f;
+  static constexpr float WEAPON_MUZZLE_ANGLE_LIMIT = 83.0f;
+  static constexpr float MAX_MUZZLE_DISTANCE = 3.0f;
+  static constexpr float BALL_WANDERING_CHECK_TIMEOUT = 4.0f;
+  static constexpr float ACHIEVEMENTS_CONDITION_CHECK_CYCLE = 0.5f;
+  static constexpr float CONNECTION_CHECK_CYCLE = 0.5f;
+  static constexpr int muzzleDotSprite_width = 12;
+  static constexpr int muzzleDotSprite_2_maxdis = 480;
+  static constexpr int m_ballmaxcount1 = 100;
+  static constexpr int m_fireball_type_Max = 50;
+  static constexpr float m_blockdistance = 0.015f;
+  static constexpr float BALL_RADIUS_18 = 0.01875f;
+  static constexpr float BALL_RADIUS_22 = 0.021875f;
+  static constexpr float BALL_RADIUS_26 = 0.025f;
+  static constexpr float BALL_RADIUS_30 = 0.028125001f;
+  static constexpr float BALL_FIRE_CYCLE_18 = 0.08f;
+  static constexpr float BALL_FIRE_CYCLE_22 = 0.09f;
+  static constexpr float BALL_FIRE_CYCLE_26 = 0.1f;
+  static constexpr float BALL_FIRE_CYCLE_30 = 0.11f;
+  static constexpr float BALL_RADIUS2 = 0.015625f;
+  static constexpr int m_size_1 = 18;
+  static constexpr int m_size_2 = 22;
+  static constexpr int m_size_3 = 26;
+  static constexpr int m_size_4 = 30;
+  static constexpr float m_container_y = -568.0f;
+  static constexpr float m_container_y1_diff = -9.0f;
+  static constexpr float m_container_y2_diff = -11.0f;
+  static constexpr float m_container_y3_diff = -13.0f;
+  static constexpr float m_container_y4_diff = -15.0f;
+  static constexpr float m_startblockanditem_firstdown = 0.5f;
+  static constexpr float m_startblockanditem_firstdown_dis = 0.15f;
+
+  // ---- Tuning values set by the constructor ----
+  float BallGroupCheck_Range_20 = 0.0043f, BallGroupCheck_Range2_20 = 0.0021f,
+        BallGroupCheck_Range3_20 = 0.0065f;
+  float BallGroupCheck_Range_24 = 0.0051f, BallGroupCheck_Range2_24 = 0.0025f,
+        BallGroupCheck_Range3_24 = 0.0077f;
+  float BallGroupCheck_Range_28 = 0.006f, BallGroupCheck_Range2_28 = 0.003f,
+        BallGroupCheck_Range3_28 = 0.009f;
+  float BallGroupCheck_Range_32 = 0.0068f, BallGroupCheck_Range2_32 = 0.0034f,
+        BallGroupCheck_Range3_32 = 0.01f;
+  float BallGroupCheck_Range = 0.006f, BallGroupCheck_Range2 = 0.003f,
+        BallGroupCheck_Range3 = 0.009f;
+  float BALL_FIRE_CYCLE = 0.1f;
+  float BALL_SPEED = 0.038f;
+  float effect_XYAttack1_YPos = -0.05f;
+  float BALL_RADIUS = 0.02265625f;
+  float BALL_RADIUS_Check_Part0 = 0.01640625f, BALL_RADIUS_Check_Part1 = 0.01875f;
+  float BALL_RADIUS_Check_Part_N0_2 = 0.01640625f, BALL_RADIUS_Check_Part_N0_3 = 0.01640625f;
+  float BALL_RADIUS_Check_Part_N0_3_1 = 0.01640625f, BALL_RADIUS_Check_Part_N0_4 = 0.01640625f;
+  float BALL_RADIUS_Check_Part0_18 = 0.01484375f, BALL_RADIUS_Check_Part1_18 = 0.01640625f;
+  float BALL_RADIUS_Check_Part0_22 = 0.01796875f, BALL_RADIUS_Check_Part1_22 = 0.01953125f;
+  float BALL_RADIUS_Check_Part0_26 = 0.02109375f, BALL_RADIUS_Check_Part1_26 = 0.02265625f;
+  float BALL_RADIUS_Check_Part0_30 = 0.02421875f, BALL_RADIUS_Check_Part1_30 = 0.02578125f;
+  float BALL_RADIUS_Check_Part_N0_2_18 = 0.01828125f, BALL_RADIUS_Check_Part_N0_3_18 = 0.0219375f;
+  float BALL_RADIUS_Check_Part_N0_3_1_18 = 0.00590625f, BALL_RADIUS_Check_Part_N0_4_18 = 0.02475f;
+  float BALL_RADIUS_Check_Part_N0_2_22 = 0.022343751f, BALL_RADIUS_Check_Part_N0_3_22 = 0.0268125f;
+  float BALL_RADIUS_Check_Part_N0_3_1_22 = 0.0072187497f,
+        BALL_RADIUS_Check_Part_N0_4_22 = 0.030250002f;
+  float BALL_RADIUS_Check_Part_N0_2_26 = 0.026406249f, BALL_RADIUS_Check_Part_N0_3_26 = 0.0316875f;
+  float BALL_RADIUS_Check_Part_N0_3_1_26 = 0.00853125f,
+        BALL_RADIUS_Check_Part_N0_4_26 = 0.035749998f;
+  float BALL_RADIUS_Check_Part_N0_2_30 = 0.03046875f, BALL_RADIUS_Check_Part_N0_3_30 = 0.0365625f;
+  float BALL_RADIUS_Check_Part_N0_3_1_30 = 0.009843751f, BALL_RADIUS_Check_Part_N0_4_30 = 0.04125f;
+  int first_star = 4000;
+  int second_star = 20000;
+  int starcount = 1;
+  int m_defaultballsize = 1;
+  float downballcount = 101.0f;
+  float movemax_1 = 328.0f;
+  bool m_thisstage_adload = true;
+  bool continue_ad = true;
+  int aosapi = 34;
+  float maxbarangleX = 0.3f;
+  zv::Vec2 firstcheck_hitnormal;
+  zv::Vec3 _Velocity;
+  std::vector<VisualEffect*> m_thisturn_useeffect;
+  std::vector<NonVisualEffect*> m_thisturn_useeffect2;
+  std::vector<BrickMissilePlusManager*> m_thisturn_useeffect3;
+  std::vector<Item_Get*> m_thisturn_useeffect4;
+  std::vector<VisualEffect_Effect_Item*> m_thisturn_useeffect5;
+  std::vector<NonVisualEffect_Effect_Item*> m_thisturn_useeffect6;
+  std::vector<Cstartblockanditem> m_startblockanditem_1, m_startblockanditem_2,
+      m_startblockanditem_3, m_startblockanditem_4, m_startblockanditem_5, m_startblockanditem_6,
+      m_startblockanditem_7;
+
+  // ---- Scene bindings (looked up by path when the scene object is created) ----
+  GamePausePanel* gamePausePanel = nullptr;
+  zv::Node* _anchor_center = nullptr;
+  zv::Node* board = nullptr;
+  zv::UiRoot* ballContainer = nullptr;
+  zv::Sprite* brickBoardCover = nullptr;
+  zv::TweenAlpha* m_coverani_board = nullptr;
+  zv::Node* brickBoard = nullptr;
+  zv::Node* brickContainer = nullptr;
+  zv::Node* itemContainer = nullptr;
+  zv::Sprite* wallBoardCover = nullptr;
+  zv::TweenAlpha* m_coverani_wall = nullptr;
+  zv::Node* wallContainer = nullptr;
+  zv::Node* WallsContainer = nullptr;
+  zv::Node* noclickobj = nullptr;
+  zv::Node* WarningPosition = nullptr;
+  zv::Node* warningline_tf = nullptr;
+  zv::Node* lastline_tf = nullptr;
+  zv::Node* blockstartline = nullptr;
+  zv::Node* m_LastLine = nullptr;
+  zv::Node* m_LastLine1 = nullptr;
+  zv::Node* m_LastLine2 = nullptr;
+  // m_PassLine[2] … m_PassLine[8] ("PassLine2" … "PassLine8"); 0 and 1 unused.
+  std::array<zv::Node*, 9> m_PassLine{};
+  // Row 1 cells, columns 1..11 ("SaveStart/1_1" … "SaveStart/1_11"), index = column.
+  std::array<zv::Node*, 12> m_savestart_pos_1{};
+  // Column 1 cells, rows 2..13 ("SaveStart/2_1" … "SaveStart/13_1"), index = row.
+  std::array<zv::Node*, 14> m_savestart_pos_col1{};
+  zv::Node* m_Item_Ball_Get_Line = nullptr;
+  Character* character = nullptr;
+  zv::UiRoot* ballContainer_mgr = nullptr;
+  zv::Node* weapon = nullptr;
+  zv::Node* muzzle = nullptr;
+  zv::Node* muzzleDot = nullptr;
+  zv::Node* muzzleDot2 = nullptr;
+  zv::Sprite* muzzleDotSprite = nullptr;
+  zv::Sprite* muzzleDot2Sprite = nullptr;
+  zv::Node* muzzle_refelct = nullptr;
+  zv::Node* airplaneObj = nullptr;
+  zv::Node* ballCountObj_R = nullptr;
+  zv::Node* ballCountObj_L = nullptr;
+  zv::TweenAlpha* changeairplane_tweenalpha_R = nullptr;
+  zv::TweenAlpha* changeairplane_tweenalpha_L = nullptr;
+  zv::Label* ballCountText_R = nullptr;
+  zv::Label* ballCountText_L = nullptr;
+  zv::Node* acceliconobj_up = nullptr;
+  zv::Sprite* acceliconobj_up_sprite = nullptr;
+  zv::TweenAlpha* acceliconobj_up_alpha = nullptr;
+  zv::Node* acceliconobj = nullptr;
+  zv::Sprite* acceliconobj_sprite = nullptr;
+  zv::TweenAlpha* acceliconobj_alpha = nullptr;
+  zv::UiRoot* m_objtop_panel = nullptr;
+  zv::UiRoot* m_objbottom_panel = nullptr;
+  zv::Node* Panel_passnavi = nullptr;
+  zv::Node* ModeNormal = nullptr;
+  zv::Node* Mode100ball = nullptr;
+  zv::Node* ModeClassic = nullptr;
+  zv::Label* score_label_normal = nullptr;
+  zv::Label* score_label_100ball = nullptr;
+  zv::Label* score_label_classic = nullptr;
+  zv::Label* score_label_classic_best = nullptr;
+  zv::Label* StageName = nullptr;
+  zv::Node* starsgroup = nullptr;
+  std::array<zv::Sprite*, 3> stars{};
+  zv::Sprite* star_GageInner = nullptr;
+  zv::Node* m_remainblockcountobj = nullptr;
+  zv::Label* m_remainblock = nullptr;
+  zv::Label* m_my_carat = nullptr;
+  zv::Node* m_GamePause = nullptr;
+  zv::TweenScale* m_GamePause_ts = nullptr;
+  zv::Animation* m_warningobj = nullptr;
+  zv::Label* m_warningtxt = nullptr;
+  zv::Node* btngroup1 = nullptr;
+  zv::TweenScale* btngroup1_tweenscale = nullptr;
+  zv::TweenAlpha* btngroup1_tweenalpha = nullptr;
+  zv::Node* btngroup2 = nullptr;
+  zv::TweenScale* btngroup2_tweenscale = nullptr;
+  zv::TweenAlpha* btngroup2_tweenalpha = nullptr;
+  zv::PressTarget* ballplusbtn = nullptr;
+  zv::Sprite* ballplus_img = nullptr;
+  zv::TweenAlpha* ballplus_tscale = nullptr;
+  zv::Label* ballplustext = nullptr;
+  zv::Node* ballplus_ruby = nullptr;
+  zv::PressTarget* ballthunderbtn = nullptr;
+  zv::Label* ballthundertext = nullptr;
+  zv::Node* ballthunder_ruby = nullptr;
+  zv::PressTarget* linedestroy_btn = nullptr;
+  zv::Sprite* linedestroy_sprite = nullptr;
+  zv::Sprite* linedestroy_carat_sprite = nullptr;
+  zv::Sprite* linedestroy_linecount_sprite = nullptr;
+  zv::TweenScale* linedestroy_linecount_ts = nullptr;
+  zv::TweenAlpha* linedestroy_linefx_ta = nullptr;
+  zv::TweenScale* linedestroy_linefx_ts = nullptr;
+  zv::Node* ballplus_ad = nullptr;
+  zv::PressTarget* ballplusbtn_ad = nullptr;
+  zv::Sprite* ballplus_ad_img = nullptr;
+  zv::Node* ballplus_ani_ad = nullptr;
+  zv::TweenScale* ballplus_ad_tscale = nullptr;
+  zv::Sprite* boardbarangle = nullptr;
+  zv::PressTarget* ballresetBtn = nullptr;
+  zv::TweenScale* ballresetBtn_scale = nullptr;
+  zv::TweenScale* ballresetBtn_scale2 = nullptr;
+  zv::PressTarget* ballreturnBtn = nullptr;
+  zv::Node* _airplanepanel = nullptr;
+  zv::Node* _temppanel = nullptr;
+
+  // Supplied by the scene or by later screens.
+  zv::UiRoot* m_uiroot = nullptr;
+  zv::Node* m_screen = nullptr;
+  zv::TweenAlpha* m_screen_ta = nullptr;
+  Panel* gameResultPanel = nullptr;
+  Panel* gameClearPanel = nullptr;
+  Panel* gameHelpPanel = nullptr;
+  Panel* ShopPanel = nullptr;
+  zv::Node* tutorial_finger = nullptr;
+  zv::Animation* tutorial_finger_animator = nullptr;
+  zv::Node* _fingerobj_return = nullptr;
+
+  // ---- State of the turn and of the volley ----
+  int _gamemode = 0;
+  int _100ballstage = 0;
+  int _100ballcount = 0;
+  State state = State::None;
+  zv::RoutineId stateCoroutine = 0;
+  GameFireType _GameFireState = GameFireType::None;
+  int level = 0;
+  int start_plusballcount = 0;
+  int turncount = 0;
+  bool isstart = false;
+  float starttime = 0.0f;
+  bool m_ingamestart = true;
+  bool isDragging = false, isDraggingBar = false;
+  bool isresetclick = false;
+  bool isballreturn = false;
+  bool isjustwait = false;
+  bool isaccel = false;
+  float acceltime = 0.0f;
+  bool isaccelboost = false, isballaccelon = false;
+  int basicBallCount = 0;
+  int before_ballcount = 0;
+  zv::Vec3 before_firepos;
+  float before_firerot = 0.0f;
+  std::vector<Ball*> firedBalls;
+  std::vector<Ball*> removedBalls, removedBalls2;
+  std::vector<Ball*> clonedBalls;
+  Ball* firstFallenBall = nullptr;
+  Ball* dummyBall = nullptr;
+  Ball* refelctBall = nullptr;
+  Ball* waitingBall = nullptr;
+  zv::Sprite* dummyBall_sprite = nullptr;
+  zv::Sprite* refelctBall_sprite = nullptr;
+  zv::Sprite* waitingBall_sprite = nullptr;
+  std::vector<Item*> touchedItems;
+  float lastBrickTouchTime = 0.0f;
+  bool use_firstcheck_hitnormal = false;
+  int arrivedballcount = 0;
+  int playbonusballcount = 0, m_sum_playbonusballcount = 0, m_addlastplusballcount = 0;
+  int m_buyball_count = 0;
+  int _ballpass = 0, _ballpass_create = 0;
+  float m_passballcount = 0.0f;
+  int m_beforepassballcount = 0;
+  bool m_passballison = false;
+  float m_destroylineballcount = 0.0f, ballcountspeed = 0.0f;
+  int touchgroundcount = 0;
+  std::map<int, int> m_fireball_typeDic;
+  int fireballcount = 0, fireballcounttype = 0, fireballcount_1 = 0, firecount = 0, firecount_1 = 0;
+  bool fireready_1 = false, firestartball_1 = false;
+  Ball* fireready_ball_1 = nullptr;
+  std::map<int, int> groupcount;
+  bool m_changeairplane = false;
+  float cumulativePlayTime = 0.0f, gameSpeed = 1.0f, dragSensitivity = 1.0f;
+
+  // ---- Score, stars and the stage ----
+  int addscore = 10, currentscore = 0, currentturn_addscore = 0;
+  std::string score_label_normal_key, score_label_100ball_key, score_label_classic_key;
+  std::string score_label_normal_stage, score_label_100ball_maxscore;
+  int current_stage = 1;
+  bool start_stage = false;
+  int next_classicitem_line = 4;
+  int stage_lastcreateblockcount = 0, stage_maxcreateblockcount = 0, stage_createline = 0,
+      stage_nextcreateline = 0;
+  int blockcount = 0, before_blockcount = 0, maxblockcount = 0, blockhpcount = 0,
+      before_blockhpcount = 0;
+  int screenblockcount = 0, screenblockallcount = 0;
+  zv::Vec3 brickPosition;
+  int continue_count = 0;
+  std::array<std::array<zv::Node*, BOARD_ROW_COUNT>, BOARD_COLUMN_COUNT> m_screen_brick_array{};
+  std::vector<StateIn> saveddata_forreturn, saveddata_forreturn_savestage;
+  std::vector<zv::Node*> selectblock, wallblocklist, walltobrickllist;
+  bool m_onoff_start = false;
+  int newBLOCK_1 = 0, newBLOCK_2 = 0, newBLOCK_3 = 0, newBLOCK_4 = 0, newBLOCK_5 = 0,
+      newBLOCK_6 = 0, newBLOCK_7 = 0, newBLOCK_8 = 0;
+  bool m_startblockanditem_start_check = false, m_startblockanditem_start = false;
+  float m_startblockanditem_starttime = 0.0f;
+  bool m_startblockanditem_allaniend = false;
+
+  // ---- Item bar, advertisements, panels and stage-end flows ----
+  bool isitem = false, isballplus = false, isballplus_changepanel = false, isthunder = false,
+       islinedestroy = false, islinedestroy_aniplay = false, spenditem = false,
+       isadplayend_start_plusball = false, ischangebtnplay_1to2 = false,
+       ischangebtnplay_2to1 = false, WarnNeedRuby_playon = false;
+  bool m_thisstage_adload_buyball = false;
+  bool m_viewvideo_end = false, m_viewvideo_true_pass = false;
+  float m_viewvideo_cooltime = 0.0f;
+  bool m_viewvideo_end_startad = false;
+  float m_viewvideo_startad_cooltime = 0.0f;
+  int m_playstart_ani_state = 0;
+  float m_playstart_ani_time = 0.0f, m_playstart_ani_nexttime = 0.0f;
+  bool _fingerobj_return_state = false;
+  float _fingerobj_return_starttime = 0.0f;
+  bool ispassnavipopupopen = false;
+  bool isgameResultPanelOn = false, isgameClearPanelOn = false, isgamehelpPanelOn = false,
+       shopopen = false;
+  bool isgameclear_playing = false;
+  int m_process_gameclear_state = 0;
+  float m_process_gameclear_time = 0.0f;
+  int clear_addstart = 0, clear_beforecount_modename_0 = 0, clear_addstart_before = 0,
+      clear_pluscarat_modename_0 = 0;
+  bool isgameover_playing = false;
+  int m_process_gameover_state = 0;
+  bool isgameover2_playing = false;
+  int m_process_gameover2_state = 0;
+  float m_process_gameover2_time = 0.0f;
+  int m_process_gameover2_Result = 0;  // a MessageBox result type
+  int m_process_gameover2_count_start = 0;
+
+  // ---- Screen fit, computed once ----
+  float fX = 0.0f, fTemp = 0.0f, fY = 0.0f, fY_Reverse = 0.0f;
+  float movepos = 0.0f;
+  float change_maxY = 0.0f, movetick_y = 0.0f, checkvalue_1f = 0.0f, muzzleDotScaleFactor = 0.0f;
+  uint32_t muzzleCollisionLayerMask = 0, muzzleCollisionLayerMask2 = 0,
+           muzzleCollisionLayerMask3 = 0;
+  zv::Vec2 boardLeftBottom, boardRightTop, dragpositionLeftBottom, dragpositionRightTop;
+  zv::Vec3 boardbarangle_fixed;
+
+  // The play controller's Update runs before every other component's.
+  int execution_order() const override { return -1000; }
+};
