@@ -2,6 +2,7 @@
 // The single record of the player and of the current run. Fields are public and read and
 // written directly; whoever changes one that must survive a restart saves right after
 // (SaveDataUtility::Save). The persisted forms are the binary record and the cloud record.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,6 +20,14 @@ namespace zv {
 class PreferenceStore;
 }
 class DBMgr;
+
+// ---- Ranking exchange types: defined in online/, declared here for the fields below.
+enum class Server_ConnectType : int32_t;
+class ResponseCheckServerVersion_v93;
+class ResponseInputData_v93;
+class ResponseRankListData_v93;
+struct RankDataInfo2;
+// ---- end of ranking exchange types
 
 // Services of higher layers that the record reports to; each stays empty until its layer
 // registers it.
@@ -266,6 +275,22 @@ class Account : public Singleton<Account> {
   float m_SendServer_CheckServerVersiontime = 0.0f;
   std::string m_SendServer_TempNickname;
   std::vector<std::string> Filter_KO, Filter_US, Filter_JA;
+
+  // ---- Ranking exchange state, kept by the ranking client (online/). Not saved.
+  // What to send once the connection stands; None (0) until an exchange sets it.
+  Server_ConnectType m_Server_ConnectType{};
+  // The last reply of each kind, or none. The client's kept instances: a later reply of the
+  // same kind overwrites them in place. The rank-list reply also serves as the cached list.
+  std::shared_ptr<ResponseCheckServerVersion_v93> m_Receive_SendServer_CheckServerVersion_Data;
+  std::shared_ptr<ResponseInputData_v93> m_Receive_SendServer_CreateNickname_Data;
+  std::shared_ptr<ResponseRankListData_v93> m_Receive_SendServer_RequestRankList_Data;
+  // The rows of the last rank-list reply (global, country); none before the first.
+  std::shared_ptr<std::vector<RankDataInfo2>> m_Receive_SendServer_RequestRankList_Data_changeList;
+  std::shared_ptr<std::vector<RankDataInfo2>>
+      m_Receive_SendServer_RequestRankList_Data_changeList_Conutry;
+  // Turns the kept rank-list reply's row texts into the two row lists (online/rank_list_rows).
+  void Change_RequestRankList_Data();
+  // ---- end of ranking exchange state
 
   // --- Kept and saved only (they hold the binary record's layout)
   bool m_gamestart = false;
