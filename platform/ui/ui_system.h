@@ -1,6 +1,8 @@
 #pragma once
-// Draws every UI root of the live scenes and delivers pointer presses to the topmost
-// press target under the pointer (the last one drawn there).
+// Draws every UI root of the live scenes in panel order and delivers pointer presses to the
+// topmost press target under the pointer (the last one drawn there, inside its clip). A press
+// inside a scroll view also drives the view; once the pointer has dragged it, the pressed
+// row gets its release without a click.
 #include <vector>
 
 #include "platform/engine/engine.h"
@@ -11,6 +13,7 @@
 namespace zv {
 
 class PressTarget;
+class ScrollView;
 class UiRoot;
 class Widget;
 
@@ -26,7 +29,8 @@ class UiSystem : public FrameRenderer {
   ~UiSystem() override;
 
   void RenderFrame() override;
-  // Widgets of every active root in draw order.
+  // Active roots in draw order, and their widgets in draw order.
+  void CollectRoots(std::vector<UiRoot*>& out) const;
   void CollectDrawOrder(std::vector<DrawItem>& out) const;
   // The topmost press target at a reference point, or null.
   PressTarget* HitTest(Vec2 reference_point) const;
@@ -34,15 +38,20 @@ class UiSystem : public FrameRenderer {
   Color clear_color{0.05f, 0.06f, 0.1f, 1.0f};
   SpriteAtlas* sprites() { return sprites_.get(); }
   Fonts* fonts() { return fonts_.get(); }
+  static UiSystem* current() { return current_; }
 
  private:
   void DeliverInput();
 
+  static UiSystem* current_;
+  UiSystem* previous_ = nullptr;
   Engine& engine_;
   Renderer* renderer_;
   std::unique_ptr<SpriteAtlas> sprites_;
   std::unique_ptr<Fonts> fonts_;
   Ref<PressTarget> pressed_;
+  Ref<ScrollView> scroll_;
+  bool press_cancelled_ = false;
   Vec2 last_position_;
   int input_hook_ = 0;
 };

@@ -24,17 +24,24 @@ Vec2 Widget::ReferenceCenter(const UiRoot& root) const {
 }
 
 Vec2 Widget::ReferenceSize(const UiRoot& root) const {
-  const Vec2 mine = node()->lossy_scale();
-  const Vec2 theirs = root.node()->lossy_scale();
-  const float sx = theirs.x != 0.0f ? mine.x / theirs.x : 0.0f;
-  const float sy = theirs.y != 0.0f ? mine.y / theirs.y : 0.0f;
-  return {width * sx * root.units_to_ui, height * sy * root.units_to_ui};
+  const Vec2 s = root.ReferenceScaleOf(*node());
+  return {width * s.x, height * s.y};
+}
+
+Rect Widget::ReferenceRect(const UiRoot& root) const {
+  const Vec2 c = ReferenceCenter(root);
+  const Vec2 s = ReferenceSize(root);
+  const float w = std::fabs(s.x), h = std::fabs(s.y);
+  return {c.x - w / 2, c.y - h / 2, w, h};
 }
 
 float Widget::FinalAlpha() const {
   float a = color.a;
   for (const Node* n = node()->parent(); n != nullptr; n = n->parent()) {
     if (const Widget* w = n->GetComponent<Widget>()) a *= w->color.a;
+  }
+  for (const Node* n = node(); n != nullptr; n = n->parent()) {
+    if (const UiRoot* r = n->GetComponent<UiRoot>()) a *= r->alpha;
   }
   return a;
 }

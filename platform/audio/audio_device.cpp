@@ -1,0 +1,65 @@
+#include "platform/audio/audio_device.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
+#include <spdlog/spdlog.h>
+
+#include "platform/engine/engine.h"
+
+namespace zv {
+
+AudioDevice& AudioDevice::Get() {
+  static AudioDevice device;
+  return device;
+}
+
+bool AudioDevice::Open() {
+  if (tried_) return open_;
+  tried_ = true;
+  if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    spdlog::warn("no audio ({}); the game runs silent", SDL_GetError());
+    return false;
+  }
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    spdlog::warn("cannot open the mixer ({}); the game runs silent", Mix_GetError());
+    return false;
+  }
+  Uint16 format = 0;
+  Mix_QuerySpec(&frequency_, &format, &channels_);
+  Mix_AllocateChannels(0);
+  open_ = true;
+  spdlog::info("audio: {} Hz, {} channels, driver {}", frequency_, channels_,
+               SDL_GetCurrentAudioDriver() != nullptr ? SDL_GetCurrentAudioDriver() : "?");
+  return true;
+}
+
+int AudioDevice::AllocateChannel() {
+  if (!free_.empty()) {
+    const int c = free_.back();
+    free_.pop_back();
+    return c;
+  }
+  const int c = allocated_++;
+  if (open_) Mix_AllocateChannels(allocated_);
+  return c;
+}
+
+void AudioDevice::FreeChannel(int channel) {
+  if (channel < 0) return;
+  if (open_ && SDL_WasInit(SDL_INIT_AUDIO) != 0) Mix_HaltChannel(channel);
+  free_.push_back(channel);
+}
+
+void AudioDevice::RecordPlay(const std::string& clip) {
+  if (played_.size() >= kMaxTrace) played_.erase(played_.begin(), played_.begin() + kMaxTrace / 2);
+  PlayedSound p;
+  p.clip = clip;
+  if (Engine* e = Engine::current_or_null()) {
+    p.frame = e->time().frame_count;
+    p.realtime = e->time().realtime;
+  }
+  played_.push_back(std::move(p));
+}
+
+}  // namespace zv
