@@ -4,6 +4,12 @@
 
 PacketProcessor::ReadResult PacketProcessor::ReadAllPackets(std::span<const uint8_t> payload,
                                                             zv::PeerId peer) {
+  return ReadAllPackets(payload, peer, {});
+}
+
+PacketProcessor::ReadResult PacketProcessor::ReadAllPackets(std::span<const uint8_t> payload,
+                                                            zv::PeerId peer,
+                                                            const std::function<bool()>& go_on) {
   RecordReader reader(payload);
   while (reader.Remaining() > 0) {
     uint64_t hash = 0;
@@ -24,6 +30,7 @@ PacketProcessor::ReadResult PacketProcessor::ReadAllPackets(std::span<const uint
       spdlog::warn("ranking: a reply was short or malformed; the rest of its payload dropped");
       return ReadResult::Truncated;
     }
+    if (go_on && !go_on()) return ReadResult::Ok;
   }
   return ReadResult::Ok;
 }

@@ -59,6 +59,10 @@ class PacketProcessor {
   }
 
   ReadResult ReadAllPackets(std::span<const uint8_t> payload, zv::PeerId peer);
+  // As above, but stops before the next message once `go_on` turns false after a handler
+  // (one that ended the connection); what is left of the payload is then not delivered.
+  ReadResult ReadAllPackets(std::span<const uint8_t> payload, zv::PeerId peer,
+                            const std::function<bool()>& go_on);
 
  private:
   struct Entry {

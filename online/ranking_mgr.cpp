@@ -1,0 +1,485 @@
+#include "online/ranking_mgr.h"
+
+#include <charconv>
+
+#include <spdlog/spdlog.h>
+
+#include "core/account.h"
+#include "core/save_data_utility.h"
+#include "online/app_version.h"
+#include "online/client.h"
+#include "online/my_pay_list.h"
+#include "online/ranking_ui.h"
+
+// The waits add each frame's duration while their flag is clear and give up once the sum is
+// above the limit; then one more short scaled wait lets a reply that is already on its way
+// count. Replies arrive inside Update's poll, which runs before the waiting routines resume.
+
+namespace {
+
+Account& Acc() {
+  return *Account::Instance();
+}
+
+zv::Time& Clock() {
+  return zv::Engine::current().time();
+}
+
+bool IsVersionThenUserAction(Server_ConnectType t) {
+  return t == Server_ConnectType::VersionCheck_CreateNickname ||
+         t == Server_ConnectType::VersionCheck_RequestRankList;
+}
+
+// The nickname is gone on the server: forget it and its blocks.
+void DropNickname(Account& a) {
+  a.RankingNickname.clear();
+  a.RankBlock = false;
+  a.RankBlock2 = false;
+  a.RankingNicknameTime = Account::kRankingEpoch();
+  SaveDataUtility::Save();
+}
+
+DateTime ServerTime(int64_t ticks) {
+  return DateTime::FromTicks(ticks, DateTime::Kind::Unspecified);
+}
+
+void Call(const std::function<void()>& hook, const char* what) {
+  if (hook) {
+    hook();
+  } else {
+    spdlog::debug("ranking: no screen registered to {}", what);
+  }
+}
+
+template <class Request>
+void FillPlayerFields(Request& r, Account& a) {
+  r.Country = a.RankingFlag;
+  r.HighStage = a.Last_ClearStageNum();
+  r.HighStar = a.m_allstarcount;
+  r.Version = std::string(kAppVersion);
+  r.OS = std::string(kPlatformName);
+  r.Country2 = a.DeviceLanguage;
+  r.paylist = MyPayList{a.purchasingList}.ToJson();
+  r.RADComplete = a.useRewardCounter;
+  r.UseThunder = a.useThunderCounter;
+  r.UseBall = a.useBallCounter;
+  r.UseBallAD = a.useBallADCounter;
+  r.UseReturn = a.useReturnCounter;
+  r.Carat = a.m_myjewel;
+  r.PlayTime = RankingMgr::PlayTimeText(a.m_playtime);
+  r.CSID = a.m_userid;
+}
+
+}  // namespace
+
+void RankingMgr::Awake() {
+  if (node() != nullptr) node()->MarkPersistent();
+}
+
+void RankingMgr::Update() {
+  Check_Server_GetDataConnect();
+}
+
+void RankingMgr::OnApplicationPause(bool paused) {
+  if (RankingUi().pause_audio_output) RankingUi().pause_audio_output(paused);
+}
+
+void RankingMgr::Check_Server_GetDataConnect() {
+  if (Client* client = Client::InstanceOrNull()) client->GetDataConnect();
+}
+
+void RankingMgr::PlayWarningPanel(int opentype) {
+  ShowRankingWarning(opentype);
+}
+
+void RankingMgr::OpenLoading() {
+  Call(RankingUi().open_loading, "open the loading cover");
+}
+
+void RankingMgr::CloseLoading() {
+  if (RankingUi().close_loading) RankingUi().close_loading();
+}
+
+// ---- starts
+
+bool RankingMgr::ConnectionStands() {
+  Client& client = *Client::Instance();
+  return client.CheckFirstConnect() && client.CheckConnect();
+}
+
+void RankingMgr::ConnectAndWait(Server_ConnectType connect_type) {
+  Client& client = *Client::Instance();
+  if (!client.CheckFirstConnect()) {
+    client.Client_Start();
+  } else {
+    client.UpdateReconnectPeer();
+  }
+  Account& a = Acc();
+  a.m_Receive_ConnectServer = false;
+  a.m_Server_ConnectType = connect_type;
+  StartRoutine(Process_Connect_Server());
+}
+
+void RankingMgr::start_CheckServerVersion() {
+  StartRoutine(CheckServerVersion());
+}
+
+zv::Routine RankingMgr::CheckServerVersion() {
+  Acc().m_Receive_First_ConnectServer = true;
+  if (ConnectionStands()) {
+    // Said explicitly, so the reply is not taken for a stale exchange's version check.
+    Acc().m_Server_ConnectType = Server_ConnectType::First_VersionCheck;
+    SendServer_CheckServerVersion();
+  } else {
+    ConnectAndWait(Server_ConnectType::First_VersionCheck);
+  }
+  co_return;
+}
+
+void RankingMgr::Check_SendServer_RequestCheckServerVersion(Server_ConnectType type) {
+  if (IsVersionThenUserAction(type)) OpenLoading();
+  if (ConnectionStands()) {
+    Acc().m_Server_ConnectType = type;
+    SendServer_CheckServerVersion();
+    return;
+  }
+  ConnectAndWait(type);
+}
+
+void RankingMgr::Check_SendServer_CreateNickname() {
+  OpenLoading();
+  if (ConnectionStands()) return SendServer_CreateNickname();
+  ConnectAndWait(Server_ConnectType::CreateNickname);
+}
+
+void RankingMgr::Check_SendServer_RequestReflashRankList() {
+  if (ConnectionStands()) return SendServer_RequestReflashRankList();
+  ConnectAndWait(Server_ConnectType::SendReflashData);
+}
+
+void RankingMgr::Check_SendServer_RequestRankList() {
+  OpenLoading();
+  if (ConnectionStands()) return SendServer_RequestRankList();
+  ConnectAndWait(Server_ConnectType::RequestRankList);
+}
+
+// ---- waiting for the connection
+
+zv::Routine RankingMgr::Process_Connect_Server() {
+  Acc().m_SendServer_ConnectServertime = 0.0f;
+  float limit = kOtherConnectWait;
+  bool real_time = false;
+  switch (Acc().m_Server_ConnectType) {
+    case Server_ConnectType::SendReflashData:
+      limit = kSubmitConnectWait;
+      break;
+    case Server_ConnectType::CreateNickname:
+    case Server_ConnectType::RequestRankList:
+    case Server_ConnectType::VersionCheck_CreateNickname:
+    case Server_ConnectType::VersionCheck_RequestRankList:
+      limit = kUserConnectWait;
+      real_time = true;
+      break;
+    default:
+      break;
+  }
+  while (!Acc().m_Receive_ConnectServer) {
+    Account& a = Acc();
+    a.m_SendServer_ConnectServertime += real_time ? Clock().unscaled_delta : Clock().delta;
+    if (a.m_SendServer_ConnectServertime > limit) {
+      CloseLoading();
+      break;
+    }
+    co_await zv::NextFrame();
+  }
+  co_await zv::WaitSeconds(kSettleWait);
+  CloseLoading();
+
+  Account& a = Acc();
+  const Server_ConnectType type = a.m_Server_ConnectType;
+  if (!a.m_Receive_ConnectServer) {
+    if (type == Server_ConnectType::First_VersionCheck) {
+      a.m_Receive_First_ConnectServer = false;
+    } else if (type != Server_ConnectType::SendReflashData) {
+      PlayWarningPanel(18);
+    }
+    spdlog::info("ranking: no connection to the server in time");
+    Client::Instance()->Destroy();
+    co_return;
+  }
+  switch (type) {
+    case Server_ConnectType::CreateNickname:
+      SendServer_CreateNickname();
+      break;
+    case Server_ConnectType::RequestRankList:
+      SendServer_RequestRankList();
+      break;
+    case Server_ConnectType::SendReflashData:
+      SendServer_RequestReflashRankList();
+      break;
+    case Server_ConnectType::VersionCheck_CreateNickname:
+    case Server_ConnectType::VersionCheck_SendReflashData:
+    case Server_ConnectType::VersionCheck_RequestRankList:
+    case Server_ConnectType::First_VersionCheck:
+      SendServer_CheckServerVersion();
+      break;
+    case Server_ConnectType::None:
+      break;
+  }
+}
+
+// ---- version check
+
+void RankingMgr::SendServer_CheckServerVersion() {
+  if (IsVersionThenUserAction(Acc().m_Server_ConnectType)) OpenLoading();
+  Acc().m_Receive_SendServer_CheckServerVersion = false;
+  Client::Instance()->SendReliableOrdered(MakeVersionRequest());
+  StartRoutine(Process_Check_SendServer_CheckServerVersion());
+}
+
+zv::Routine RankingMgr::Process_Check_SendServer_CheckServerVersion() {
+  Acc().m_SendServer_CheckServerVersiontime = 0.0f;
+  while (!Acc().m_Receive_SendServer_CheckServerVersion) {
+    Account& a = Acc();
+    a.m_SendServer_CheckServerVersiontime += Clock().delta;
+    if (a.m_SendServer_CheckServerVersiontime > kVersionReplyWait) {
+      CloseLoading();
+      break;
+    }
+    co_await zv::NextFrame();
+  }
+  co_await zv::WaitSeconds(kSettleWait);
+  CloseLoading();
+
+  Account& a = Acc();
+  const auto& reply = a.m_Receive_SendServer_CheckServerVersion_Data;
+  if (a.m_Receive_SendServer_CheckServerVersion && reply) {
+    a.DisableAds = reply->DisableAds;
+    const Server_ConnectType type = a.m_Server_ConnectType;
+    switch (reply->ErrorCode) {
+      case ErrorCode::Success:
+        a.Connected_Server = 1;
+        switch (type) {
+          case Server_ConnectType::VersionCheck_CreateNickname:
+            SendServer_CreateNickname();
+            break;
+          case Server_ConnectType::VersionCheck_RequestRankList:
+            SendServer_RequestRankList();
+            break;
+          case Server_ConnectType::VersionCheck_SendReflashData:
+            SendServer_RequestReflashRankList();
+            break;
+          case Server_ConnectType::First_VersionCheck:
+            Client::Instance()->Destroy();
+            break;
+          default:
+            break;
+        }
+        break;
+      case ErrorCode::LowVersion:
+        a.Connected_Server = 2;
+        if (IsVersionThenUserAction(type)) PlayWarningPanel(15);
+        Client::Instance()->Destroy();
+        break;
+      default:
+        // No verdict: the next ranking action asks again; the connection stays for it.
+        spdlog::info("ranking: version check answered {}", static_cast<int>(reply->ErrorCode));
+        break;
+    }
+  } else {
+    PlayWarningPanel(18);
+    Client::Instance()->Destroy();
+  }
+  Acc().m_Receive_First_ConnectServer = false;
+}
+
+// ---- nickname creation
+
+void RankingMgr::SendServer_CreateNickname() {
+  OpenLoading();
+  Acc().m_Receive_SendServer_CreateNickname = false;
+  Client::Instance()->SendReliableOrdered(MakeNicknameRequest());
+  StartRoutine(Process_Check_SendServer_CreateNickname());
+}
+
+zv::Routine RankingMgr::Process_Check_SendServer_CreateNickname() {
+  Acc().m_SendServer_CreateNicknametime = 0.0f;
+  while (!Acc().m_Receive_SendServer_CreateNickname) {
+    Account& a = Acc();
+    a.m_SendServer_CreateNicknametime += Clock().delta;
+    if (a.m_SendServer_CreateNicknametime > kReplyWait) {
+      CloseLoading();
+      break;
+    }
+    co_await zv::NextFrame();
+  }
+  co_await zv::WaitSeconds(kSettleWait);
+  CloseLoading();
+  Client::Instance()->Destroy();
+
+  Account& a = Acc();
+  const auto& reply = a.m_Receive_SendServer_CreateNickname_Data;
+  if (!a.m_Receive_SendServer_CreateNickname || !reply) {
+    PlayWarningPanel(18);
+    co_return;
+  }
+  switch (reply->ErrorCode) {
+    case ErrorCode::Success:
+      a.RankingNickname = a.m_SendServer_TempNickname;
+      a.RankingNicknameTime = ServerTime(reply->ServerTimeTicks);
+      if (RankingUi().close_nickname_popup) RankingUi().close_nickname_popup();
+      a.SaveGoogleData();
+      if (a.Connected_Server == 0) {
+        Check_SendServer_RequestCheckServerVersion(
+            Server_ConnectType::VersionCheck_RequestRankList);
+      } else if (a.Connected_Server == 1) {
+        Check_SendServer_RequestRankList();
+      }
+      break;
+    case ErrorCode::SameNickname:
+      PlayWarningPanel(13);
+      break;
+    case ErrorCode::BlockData:
+      PlayWarningPanel(12);
+      if (RankingUi().close_nickname_popup) RankingUi().close_nickname_popup();
+      a.RankBlock = true;
+      SaveDataUtility::Save();
+      break;
+    case ErrorCode::NoRegisterData:
+      PlayWarningPanel(1);
+      break;
+    case ErrorCode::LowVersion:
+      PlayWarningPanel(15);
+      break;
+    case ErrorCode::BlockData2:
+      PlayWarningPanel(14);
+      if (RankingUi().close_nickname_popup) RankingUi().close_nickname_popup();
+      a.RankBlock2 = true;
+      break;
+    default:
+      break;
+  }
+}
+
+// ---- record submit
+
+void RankingMgr::SendServer_RequestReflashRankList() {
+  Client::Instance()->SendReliableOrdered(MakeSubmitRequest());
+  // A kept "not registered" list would keep the ranking buttons on warning 19; the submit
+  // registers the player, so the next press asks the server again.
+  Account& a = Acc();
+  if (a.m_Receive_SendServer_RequestRankList_Data &&
+      a.m_Receive_SendServer_RequestRankList_Data->ErrorCode == ErrorCode::NoRegisterData) {
+    a.m_Receive_SendServer_RequestRankList_Data = nullptr;
+  }
+}
+
+// ---- rank lists
+
+void RankingMgr::SendServer_RequestRankList() {
+  OpenLoading();
+  Acc().m_Receive_SendServer_RequestRankList = false;
+  Client::Instance()->SendReliableOrdered(MakeRankListRequest());
+  StartRoutine(Process_Check_SendServer_RequestRankList());
+}
+
+zv::Routine RankingMgr::Process_Check_SendServer_RequestRankList() {
+  Acc().m_SendServer_CreateNicknametime = 0.0f;
+  while (!Acc().m_Receive_SendServer_RequestRankList) {
+    Account& a = Acc();
+    a.m_SendServer_CreateNicknametime += Clock().delta;
+    if (a.m_SendServer_CreateNicknametime > kReplyWait) {
+      CloseLoading();
+      break;
+    }
+    co_await zv::NextFrame();
+  }
+  co_await zv::WaitSeconds(kSettleWait);
+  CloseLoading();
+
+  Account& a = Acc();
+  const auto& reply = a.m_Receive_SendServer_RequestRankList_Data;
+  const std::string& scene = zv::Engine::current().scenes().active_name();
+  if (a.m_Receive_SendServer_RequestRankList && reply) {
+    switch (reply->ErrorCode) {
+      case ErrorCode::NoRegisterData:
+      case ErrorCode::DifferentData:
+        DropNickname(a);
+        if (scene == "Game") {
+          Call(RankingUi().game_open_create_nickname, "open the nickname popup");
+        } else if (scene == "Title") {
+          Call(RankingUi().title_open_create_nickname, "open the nickname popup");
+        }
+        break;
+      case ErrorCode::BlockData:
+        a.RankBlock = true;
+        SaveDataUtility::Save();
+        PlayWarningPanel(12);
+        break;
+      case ErrorCode::LowVersion:
+        PlayWarningPanel(15);
+        break;
+      case ErrorCode::BlockData2:
+        a.RankBlock2 = true;
+        SaveDataUtility::Save();
+        PlayWarningPanel(14);
+        break;
+      default:
+        if (reply->ErrorCode == ErrorCode::DifferentData2) {
+          a.RankingNicknameTime = ServerTime(reply->ServerTimeTicks);
+          a.SaveGoogleData();
+        }
+        if (scene == "Game") {
+          Call(RankingUi().game_open_rank_list, "open the rank list");
+        } else if (scene == "Title") {
+          Call(RankingUi().title_open_rank_list, "open the rank list");
+        }
+        break;
+    }
+  } else {
+    PlayWarningPanel(18);
+  }
+  Client::Instance()->Destroy();
+}
+
+// ---- requests
+
+RequestCheckServerVersionData_v93 RankingMgr::MakeVersionRequest() {
+  RequestCheckServerVersionData_v93 r;
+  r.Version = std::string(kAppVersion);
+  r.OS = std::string(kPlatformName);
+  return r;
+}
+
+RequestRankData_v93 RankingMgr::MakeNicknameRequest() {
+  Account& a = Acc();
+  RequestRankData_v93 r;
+  r.NickName = a.m_SendServer_TempNickname;
+  FillPlayerFields(r, a);
+  return r;
+}
+
+RequestRankListData_v93 RankingMgr::MakeRankListRequest() {
+  Account& a = Acc();
+  RequestRankListData_v93 r;
+  r.NickName = a.RankingNickname;
+  r.NickTime = a.RankingNicknameTime.ticks();
+  FillPlayerFields(r, a);
+  return r;
+}
+
+RequestReflashRankData_v93 RankingMgr::MakeSubmitRequest() {
+  Account& a = Acc();
+  RequestReflashRankData_v93 r;
+  r.NickName = a.RankingNickname;
+  r.NickTime = a.RankingNicknameTime.ticks();
+  FillPlayerFields(r, a);
+  return r;
+}
+
+std::string RankingMgr::PlayTimeText(float seconds) {
+  char buffer[32];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof(buffer), seconds);
+  if (ec != std::errc()) return "0";
+  return std::string(buffer, end);
+}
