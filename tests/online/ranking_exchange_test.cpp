@@ -117,6 +117,7 @@ TEST(RankingExchange, NicknameChainThenRankListsOnANewConnection) {
 // Each exchange makes its own connection; the handlers are subscribed once for the run.
 TEST(RankingExchange, EveryExchangeReconnectsAndSubscribesOnce) {
   Rig rig({}, Peer::Standard);
+  rig.pace = 5ms;  // the submit waits only 30 frames for its connection
   Account& a = *rig.account;
   a.RankingNickname = "me";
   rig.mgr->start_CheckServerVersion();
@@ -138,6 +139,34 @@ TEST(RankingExchange, EveryExchangeReconnectsAndSubscribesOnce) {
   EXPECT_EQ(rig.server->GetCounters().accepted, 3);
   EXPECT_EQ(rig.RequestTypes().back(), "RequestReflashRankData_v93");
   EXPECT_EQ(rig.server->Requests().back().fields["NickName"], "me");
+}
+
+// Loss, duplication and reordering in both directions: the whole chain still completes, with
+// every request and reply taken once.
+TEST(RankingExchange, NicknameChainThroughLossAndReordering) {
+  ranking_peer::Options opt;
+  opt.script.global_rows = 100;
+  opt.script.nickname_padding = 40;  // a fragmented list
+  opt.faults.loss = 0.2;
+  opt.faults.reorder = 0.2;
+  opt.faults.duplicate = 0.1;
+  opt.faults.seed = 77;
+  Rig rig(opt);
+  Account& a = *rig.account;
+  a.m_SendServer_TempNickname = "lossy";
+  rig.mgr->Check_SendServer_RequestCheckServerVersion(
+      Server_ConnectType::VersionCheck_CreateNickname);
+  // Frames paced at 4 ms, so the waits leave the transport seconds of real time.
+  ASSERT_GE(rig.StepUntilIdle(4000, 4ms), 0);
+  EXPECT_TRUE(rig.warnings.empty());
+  EXPECT_EQ(rig.opened, (std::vector<std::string>{"close popup", "Title rank list"}));
+  EXPECT_EQ(a.RankingNickname, "lossy");
+  EXPECT_EQ(rig.RequestTypes(),
+            (std::vector<std::string>{"RequestCheckServerVersionData_v93", "RequestRankData_v93",
+                                      "RequestRankListData_v93"}));
+  ASSERT_TRUE(a.m_Receive_SendServer_RequestRankList_Data_changeList);
+  EXPECT_EQ(a.m_Receive_SendServer_RequestRankList_Data_changeList->size(), 100u);
+  EXPECT_EQ(a.m_Receive_SendServer_RequestRankList_Data_changeList->back().Rank, 100);
 }
 
 // ---- server results, by number
@@ -326,12 +355,30 @@ TEST(RankingExchange, NextExchangeReusesAStandingConnection) {
   EXPECT_EQ(rig.server->GetCounters().accepted, 1);
 }
 
+// The manager and the client outlive scene loads; the scene active when the reply is handled
+// decides which screen opens.
+TEST(RankingExchange, ExchangeSurvivesASceneLoad) {
+  ranking_peer::Options opt;
+  opt.script.reply_delay = std::chrono::milliseconds(100);
+  Rig rig(opt);
+  rig.account->Connected_Server = 1;
+  rig.account->RankingNickname = "me";
+  RankingMgr* mgr = rig.mgr;
+  mgr->Check_SendServer_RequestRankList();
+  rig.h.engine().scenes().Load("Game");
+  rig.StepUntilIdle();
+  EXPECT_EQ(RankingMgr::InstanceOrNull(), mgr);
+  EXPECT_EQ(rig.h.engine().scenes().active_name(), "Game");
+  EXPECT_EQ(rig.opened, std::vector<std::string>{"Game rank list"});
+}
+
 // ---- the record submit
 
 TEST(RankingExchange, SubmitEndsWithItsReplyAndDropsAKeptNotRegisteredList) {
   ranking_peer::Options opt;
   opt.script.rank_list_error = code::NoRegisterData;
   Rig rig(opt);
+  rig.pace = 5ms;  // the submit waits only 30 frames for its connection
   Account& a = *rig.account;
   a.Connected_Server = 1;
   a.RankingNickname = "me";
@@ -352,6 +399,7 @@ TEST(RankingExchange, SubmitWithoutReplyLeavesTheConnectionSilently) {
   ranking_peer::Options opt;
   opt.script.answer_submit = false;
   Rig rig(opt);
+  rig.pace = 5ms;
   rig.account->RankingNickname = "me";
   rig.mgr->Check_SendServer_RequestReflashRankList();
   ASSERT_GE(rig.StepUntil([&] { return rig.server->Requests().size() == 1; }, 600), 0);

@@ -118,7 +118,8 @@ class Rig {
   // Steps frames, giving the network thread `pause` of real time after each, until `done`
   // holds: the frames stepped, or -1 when it did not hold within max_frames.
   int StepUntil(const std::function<bool()>& done, int max_frames,
-                std::chrono::microseconds pause = 1ms) {
+                std::chrono::microseconds pause = kPace) {
+    if (pause == kPace) pause = pace;
     for (int i = 0;; ++i) {
       if (done()) return i;
       if (i == max_frames) return -1;
@@ -126,12 +127,12 @@ class Rig {
       if (pause.count() > 0) std::this_thread::sleep_for(pause);
     }
   }
-  void StepFrames(int frames, std::chrono::microseconds pause = 1ms) {
+  void StepFrames(int frames, std::chrono::microseconds pause = kPace) {
     StepUntil([] { return false; }, frames, pause);
   }
   // Steps until no ranking routine runs any more.
-  int StepUntilIdle(int max_frames = 2400) {
-    return StepUntil([this] { return routines() == 0; }, max_frames);
+  int StepUntilIdle(int max_frames = 2400, std::chrono::microseconds pause = kPace) {
+    return StepUntil([this] { return routines() == 0; }, max_frames, pause);
   }
 
   std::vector<std::string> RequestTypes() const {
@@ -140,6 +141,10 @@ class Rig {
       for (auto& r : server->Requests()) types.push_back(r.type);
     return types;
   }
+
+  // Real time given to the network thread after each frame, unless a step says otherwise.
+  static constexpr std::chrono::microseconds kPace{-1};
+  std::chrono::microseconds pace = 1ms;
 
   Harness h{LogicOnly()};
   std::unique_ptr<ranking_peer::Server> server;
