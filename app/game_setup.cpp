@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "core/core_ui.h"
 #include "core/frame_sync.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/collider_2d.h"
@@ -11,6 +12,7 @@ void RegisterGame(zv::Engine& engine) {
   auto& types = engine.component_types();
   zv::RegisterUiComponents(types);
   zv::RegisterPhysicsComponents(types);
+  RegisterCoreUi(types);
   types.Register<FrameSync60_OptionA_Boot>("FrameSync60_OptionA_Boot");
 }
 

@@ -338,12 +338,12 @@ ShapedLine Fonts::Shape(const std::vector<std::string_view>& spans, const TextSt
   if (chain_.empty() || style.pixel_size <= 0) return line;
   std::vector<Run> runs;
   Itemize(spans, style, runs, line.rtl);
+  // Baselines follow the first font of the chain, so a line of Arabic or Thai sits where a
+  // line of Latin would; taller scripts reach a little above the line.
   int ascent = 0, descent = 0;
-  for (const auto& run : runs) {
-    TTF_Font* font = Open(run.face, style.pixel_size, style.bold);
-    if (font == nullptr) continue;
-    ascent = std::max(ascent, TTF_FontAscent(font));
-    descent = std::max(descent, -TTF_FontDescent(font));
+  if (TTF_Font* primary = Open(0, style.pixel_size, style.bold)) {
+    ascent = TTF_FontAscent(primary);
+    descent = -TTF_FontDescent(primary);
   }
   float x = 0.0f;
   for (const auto& run : runs) {

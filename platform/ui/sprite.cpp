@@ -15,7 +15,7 @@ void Sprite::Deserialize(FieldReader& f) {
   Widget::Deserialize(f);
   f.Read("sprite", sprite_name);
   std::string t;
-  if (f.Read("type", t)) {
+  if (f.Read("sprite_type", t)) {
     type = t == "sliced"   ? SpriteType::Sliced
            : t == "filled" ? SpriteType::Filled
                            : SpriteType::Simple;

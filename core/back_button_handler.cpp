@@ -1,0 +1,25 @@
+#include "core/back_button_handler.h"
+
+#include "core/panel.h"
+#include "core/panel_manager.h"
+#include "platform/engine/engine.h"
+
+void BackButtonHandler::Awake() {
+  node()->MarkPersistent();
+}
+
+void BackButtonHandler::Update() {
+  if (!zv::Engine::current().input().back_pressed()) return;
+  Panel* top = PanelManager::Instance()->Peek();
+  if (top == nullptr) return;
+  switch (top->back_key_action()) {
+    case BackKeyAction::Ignore:
+      return;
+    case BackKeyAction::Custom:
+      top->OnBackKey();
+      return;
+    case BackKeyAction::Close:
+      top->Close();
+      return;
+  }
+}

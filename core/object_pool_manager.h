@@ -1,0 +1,140 @@
+#pragma once
+// Fixed pools of template copies, made once (at boot) and reused: a pool is keyed by the
+// template's folder and name joined with "/", grows only by a further CreatePool, and hands
+// out the first inactive copy in creation order — or nothing, which callers must handle.
+// Three managers of one design: the main one, one for balls and one for item effects.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/resource_manager.h"
+#include "core/singleton.h"
+
+// The mark a copy carries to show it belongs to a pool (the templates carry it).
+class PooledObject : public zv::Component {};
+
+template <class Derived>
+class ObjectPoolManagerBase : public Singleton<Derived> {
+ public:
+  struct ObjectPool {
+    std::string fullPath;
+    const PrefabAsset* source = nullptr;
+    std::vector<zv::Ref<zv::Node>> instances;
+    float source_rotation = 0.0f;
+    zv::Vec3 source_scale{1, 1, 1};
+  };
+
+  static inline const zv::Vec3 INITIAL_POSITION{1000.0f, 1000.0f, 1000.0f};
+  std::map<std::string, ObjectPool> objectPools;
+
+  void Awake() override { this->node()->MarkPersistent(); }
+
+  // False when the template is missing (the key then has an empty pool).
+  bool CreatePool(const std::string& filePath, const std::string& fileName, int size) {
+    const std::string key = filePath + "/" + fileName;
+    auto it = objectPools.find(key);
+    if (it == objectPools.end()) {
+      ObjectPool pool;
+      pool.fullPath = key;
+      pool.source = ResourceManager::Load<PrefabAsset>(filePath, fileName);
+      it = objectPools.emplace(key, std::move(pool)).first;
+    }
+    ObjectPool& pool = it->second;
+    if (pool.source == nullptr) return false;
+    for (int i = 0; i < size; ++i) {
+      zv::Node* copy = pool.source->Instantiate(this->node());
+      if (copy == nullptr) break;
+      if (pool.instances.empty()) {
+        pool.source_rotation = copy->local_rotation;
+        pool.source_scale = copy->local_scale;
+      }
+      copy->set_position(INITIAL_POSITION);
+      copy->SetActive(false);
+      pool.instances.emplace_back(copy);
+    }
+    return true;
+  }
+
+  // The first free copy, placed under `parent_` at `position` (local or world); null when
+  // there is no pool for the key or no free copy.
+  zv::Node* GetObject(const std::string& filePath, const std::string& fileName, zv::Vec3 position,
+                      bool pos_local, zv::Node* parent_) {
+    auto it = objectPools.find(filePath + "/" + fileName);
+    if (it == objectPools.end()) return nullptr;
+    ObjectPool& pool = it->second;
+    const bool board = parent_ != nullptr && IsBoardContainer(parent_->name());
+    zv::Node* chosen = nullptr;
+    for (auto& ref : pool.instances) {
+      zv::Node* copy = ref.get();
+      if (copy == nullptr || copy->is_destroying() || copy->active_self()) continue;
+      if (board) {
+        // Hidden board pieces still sit in a container and are not free for the board.
+        zv::Node* p = copy->parent();
+        if (p == parent_ || (p != nullptr && IsBoardContainer(p->name()))) continue;
+      }
+      chosen = copy;
+      break;
+    }
+    if (chosen == nullptr) return nullptr;
+    chosen->SetActive(true);
+    chosen->SetParent(parent_);
+    if (pos_local) {
+      chosen->local_position = position;
+    } else {
+      chosen->set_position(position);
+    }
+    const float parent_rotation = chosen->parent() != nullptr ? chosen->parent()->rotation() : 0.0f;
+    chosen->local_rotation = pool.source_rotation - parent_rotation;
+    chosen->local_scale = pool.source_scale;
+    return chosen;
+  }
+
+  // Parks a pooled copy under this manager again; destroys an object without the mark.
+  void ReleaseObject(zv::Node* copy) {
+    if (copy == nullptr || copy->is_destroying()) return;
+    if (copy->GetComponent<PooledObject>() == nullptr) {
+      zv::Node::Destroy(copy);
+      return;
+    }
+    copy->SetActive(false);
+    copy->SetParent(this->node());
+  }
+
+  // Detaches the manager from any parent and keeps it across scene loads.
+  void ChangeParent() {
+    this->node()->SetParent(nullptr);
+    this->node()->MarkPersistent();
+  }
+
+  // Live copies of a pool (tests and diagnostics).
+  int LiveCount(const std::string& filePath, const std::string& fileName) const {
+    auto it = objectPools.find(filePath + "/" + fileName);
+    if (it == objectPools.end()) return 0;
+    int n = 0;
+    for (const auto& ref : it->second.instances) n += ref && !ref->is_destroying() ? 1 : 0;
+    return n;
+  }
+
+ protected:
+  static bool IsBoardContainer(const std::string& name) {
+    return name == "BrickContainer" || name == "ItemContainer" || name == "WallContainer";
+  }
+};
+
+class ObjectPoolManager : public ObjectPoolManagerBase<ObjectPoolManager> {
+ public:
+  static constexpr int DEFAULT_POOL_SIZE = 10;
+};
+
+class ObjectPoolManager_Effect_Item : public ObjectPoolManagerBase<ObjectPoolManager_Effect_Item> {
+ public:
+  static constexpr int DEFAULT_POOL_SIZE = 10;
+};
+
+class ObjectPoolManager_Ball : public ObjectPoolManagerBase<ObjectPoolManager_Ball> {
+ public:
+  static constexpr int DEFAULT_POOL_SIZE = 20;
+  // Destroys the pool's copies (except the launcher, aim and waiting balls) and forgets the
+  // pool, so it can be made again from a new skin's template.
+  void DeleteObject(const std::string& filePath, const std::string& fileName);
+};

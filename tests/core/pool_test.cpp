@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "core/object_pool_manager.h"
+#include "core/resource_manager.h"
+#include "tests/core/core_ui_fixture.h"
+
+namespace {
+
+const char* kFolder = "Prefab/Test";
+const char* kThing = "PoolThing";
+
+class PoolTest : public CoreUiTest {
+ protected:
+  ObjectPoolManager& pools() { return *ObjectPoolManager::Instance(); }
+  zv::Node* Get(zv::Node* parent) {
+    return pools().GetObject(kFolder, kThing, {5, 6, 0}, true, parent);
+  }
+  zv::Node* Board(const char* name) { return h.Find("UI Root")->CreateChild(name); }
+};
+
+TEST_F(PoolTest, AFixedPoolHandsOutItsCopiesOnceAndNeverGrowsByItself) {
+  ASSERT_TRUE(pools().CreatePool(kFolder, kThing, 3));
+  zv::Node* parent = Board("Anywhere");
+  std::vector<zv::Node*> out;
+  for (int i = 0; i < 3; ++i) out.push_back(Get(parent));
+  for (zv::Node* n : out) ASSERT_NE(n, nullptr);
+  EXPECT_EQ(Get(parent), nullptr);  // empty: nothing, and no new copy
+  EXPECT_EQ(pools().LiveCount(kFolder, kThing), 3);
+  // Placed as asked, with the template's rotation and scale.
+  EXPECT_EQ(out[0]->parent(), parent);
+  EXPECT_EQ(out[0]->local_position, (zv::Vec3{5, 6, 0}));
+  EXPECT_FLOAT_EQ(out[0]->rotation(), 30.0f);
+  EXPECT_FLOAT_EQ(out[0]->local_scale.x, 2.0f);
+  pools().ReleaseObject(out[1]);
+  EXPECT_EQ(out[1]->parent(), pools().node());
+  EXPECT_EQ(Get(parent), out[1]);
+  // A copy its user merely hid is free for any parent that is not a board container.
+  out[2]->SetActive(false);
+  zv::Node* other = Board("Elsewhere");
+  EXPECT_EQ(Get(other), out[2]);
+  EXPECT_EQ(out[2]->parent(), other);
+  // A further CreatePool is the only way to grow.
+  ASSERT_TRUE(pools().CreatePool(kFolder, kThing, 5));
+  EXPECT_EQ(pools().LiveCount(kFolder, kThing), 8);
+}
+
+TEST_F(PoolTest, HiddenBoardPiecesAreNotHandedOutAgainForTheBoard) {
+  ASSERT_TRUE(pools().CreatePool(kFolder, kThing, 2));
+  zv::Node* bricks = Board("BrickContainer");
+  zv::Node* first = Get(bricks);
+  zv::Node* second = Get(bricks);
+  first->SetActive(false);  // hidden above the visible rows: still the board's
+  EXPECT_EQ(Get(bricks), nullptr);
+  EXPECT_EQ(Get(Board("ItemContainer")), nullptr);
+  EXPECT_EQ(Get(Board("Effects")), first);  // but free for anyone else
+  pools().ReleaseObject(second);
+  EXPECT_EQ(Get(bricks), second);  // parked again: free for the board too
+}
+
+TEST_F(PoolTest, MissingTemplatesUnmarkedObjectsAndUnknownKeysAreHandled) {
+  EXPECT_FALSE(pools().CreatePool(kFolder, "NoSuchThing", 4));
+  EXPECT_EQ(pools().GetObject(kFolder, "NoSuchThing", {}, false, nullptr), nullptr);
+  EXPECT_EQ(pools().GetObject(kFolder, "NeverPooled", {}, false, nullptr), nullptr);
+  zv::Node* stray = Board("Stray");
+  zv::Ref<zv::Node> ref(stray);
+  pools().ReleaseObject(stray);  // no pool mark: destroyed
+  h.Step();
+  EXPECT_FALSE(ref);
+  auto& balls = *ObjectPoolManager_Ball::Instance();
+  balls.DeleteObject(kFolder, "NoSuchPool");  // nothing to do
+  ASSERT_TRUE(balls.CreatePool(kFolder, kThing, 3));
+  zv::Node* keep = balls.GetObject(kFolder, kThing, {}, false, nullptr);
+  keep->set_name("ball_waiting (Instance)");
+  balls.DeleteObject(kFolder, kThing);
+  h.Step();
+  EXPECT_TRUE(zv::Ref<zv::Node>(keep));  // the waiting ball survives a skin change
+  EXPECT_EQ(balls.objectPools.count(std::string(kFolder) + "/" + kThing), 0u);
+  ASSERT_TRUE(balls.CreatePool(kFolder, kThing, 2));
+  EXPECT_EQ(balls.LiveCount(kFolder, kThing), 2);
+}
+
+TEST_F(PoolTest, ParkedCopiesOutliveTheSceneAndUsedOnesEndWithIt) {
+  ASSERT_TRUE(pools().CreatePool(kFolder, kThing, 2));
+  Get(Board("Scene object"));
+  h.engine().scenes().Load("PanelTestNext");
+  h.Step();
+  EXPECT_EQ(pools().LiveCount(kFolder, kThing), 1);
+  EXPECT_NE(Get(h.Find("UI Root")), nullptr);
+}
+
+TEST_F(PoolTest, TheResourceCacheKeepsOneKindPerKeyAndRemembersMisses) {
+  PrefabAsset* prefab = ResourceManager::Load<PrefabAsset>(kFolder, kThing);
+  ASSERT_NE(prefab, nullptr);
+  EXPECT_EQ(ResourceManager::Load<PrefabAsset>(kFolder, kThing), prefab);
+  EXPECT_EQ(ResourceManager::Load<TextAsset>(kFolder, kThing), nullptr);  // another kind
+  EXPECT_EQ(ResourceManager::Load<PrefabAsset>(kFolder, "Missing_Once"), nullptr);
+  EXPECT_TRUE(ResourceManager::IsCached(std::string(kFolder) + "/Missing_Once"));
+  auto* table = ResourceManager::Load<TextAsset>("strings", "ui.txt");
+  ASSERT_NE(table, nullptr);
+  EXPECT_NE(table->bytes.find("@languages"), std::string::npos);
+  EXPECT_NE(ResourceManager::Load<zv::AudioClip>("Audio", "sound_btn_nomal"), nullptr);
+}
+
+}  // namespace
