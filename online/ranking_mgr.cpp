@@ -1,5 +1,7 @@
 #include "online/ranking_mgr.h"
 
+#include "core/panel_utility.h"
+
 #include <charconv>
 
 #include <spdlog/spdlog.h>
@@ -90,6 +92,14 @@ void RankingMgr::Check_Server_GetDataConnect() {
 
 void RankingMgr::PlayWarningPanel(int opentype) {
   ShowRankingWarning(opentype);
+  if (RankingUi().show_warning) return;  // a registered screen shows it instead
+  if (!m_WarningPanel) {
+    if (zv::Node* copy = PanelUtility::Instantiate("Warning")) {
+      WarningPanel* panel = copy->GetComponent<WarningPanel>();
+      m_WarningPanel = panel != nullptr ? panel : copy->AddComponent<WarningPanel>();
+    }
+  }
+  if (WarningPanel* panel = m_WarningPanel.get()) panel->Open(opentype);
 }
 
 void RankingMgr::OpenLoading() {

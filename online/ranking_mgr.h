@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/singleton.h"
+#include "core/warning_panel.h"
 #include "online/ranking_enums.h"
 #include "online/ranking_records.h"
 
@@ -32,7 +33,9 @@ class RankingMgr : public Singleton<RankingMgr> {
   void Check_SendServer_CreateNickname();
   void Check_SendServer_RequestReflashRankList();
   void Check_SendServer_RequestRankList();
+  // Builds the warning banner from the template "Warning" when missing and opens it.
   void PlayWarningPanel(int opentype);
+  zv::Ref<WarningPanel> m_WarningPanel;
   void Check_Server_GetDataConnect();
 
   // Send steps.
