@@ -7,12 +7,18 @@
 #include "platform/engine/engine.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/ui/ui_system.h"
+#include "playfield/playfield_components.h"
 
 void RegisterGame(zv::Engine& engine) {
+  // Layers the templates and the collision masks name.
+  engine.layers().Define(8, "Brick");
+  engine.layers().Define(9, "Wall");
+
   auto& types = engine.component_types();
   zv::RegisterUiComponents(types);
   zv::RegisterPhysicsComponents(types);
   RegisterCoreUi(types);
+  RegisterPlayfieldComponents(types);  // after the core UI: it needs the pooled-object marker
   types.Register<FrameSync60_OptionA_Boot>("FrameSync60_OptionA_Boot");
 }
 
