@@ -4,6 +4,7 @@
 // (SaveDataUtility::Save). The persisted forms are the binary record and the cloud record.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,9 @@ class ResponseInputData_v93;
 class ResponseRankListData_v93;
 struct RankDataInfo2;
 // ---- end of ranking exchange types
+
+// ---- Board cell type: defined in playfield/, declared here for the stage map cache below.
+class StateIn;
 
 // Services of higher layers that the record reports to; each stays empty until its layer
 // registers it.
@@ -291,6 +295,16 @@ class Account : public Singleton<Account> {
   // Turns the kept rank-list reply's row texts into the two row lists (online/rank_list_rows).
   void Change_RequestRankList_Data();
   // ---- end of ranking exchange state
+
+  // ---- Stage map cache (playfield/stage_map_cache.cpp). Each map is read at most once a run.
+  using StageMapCells = std::vector<StateIn>;
+  std::shared_ptr<std::map<std::string, StageMapCells>> m_stagedic;
+  // Reads and caches the map "map/" + mapid unless cached; a missing or malformed map caches
+  // nothing (logged).
+  void ReadFile(const std::string& mapid);
+  // The cached cells of a map, or null when it was never read or could not be.
+  const StageMapCells* GetMap(const std::string& mapid) const;
+  // ---- end of stage map cache
 
   // --- Kept and saved only (they hold the binary record's layout)
   bool m_gamestart = false;

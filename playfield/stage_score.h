@@ -1,0 +1,26 @@
+#pragma once
+// The long-lived holder of the stage star thresholds, read once a run from "map/maps".
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/singleton.h"
+#include "playfield/star_thresholds.h"
+
+class StageScore : public Singleton<StageScore> {
+ public:
+  void Awake() override;
+
+  // Reads the score file and computes every stage's thresholds; once a run, at boot.
+  void Initialize();
+  // Appends the records of "map/maps"; a missing file adds nothing (logged).
+  void ReadFile();
+
+  std::string GetScore(int32_t stagenum) const { return thresholds_.GetScore(stagenum); }
+  int32_t GetStageLine(int32_t stagenum) const { return thresholds_.GetStageLine(stagenum); }
+  static int64_t GetSumTotalScore(int64_t count) { return StarThresholds::GetSumTotalScore(count); }
+  const std::vector<MapXML_Score_Schema>& xml_sample1() const { return thresholds_.xml_sample1(); }
+
+ private:
+  StarThresholds thresholds_;
+};
