@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
+#include <map>
+
 #include <spdlog/spdlog.h>
 
 #include "platform/audio/audio_device.h"
@@ -46,6 +48,13 @@ std::shared_ptr<AudioClip> AudioClip::Load(const Resources& resources, const std
     return clip;
   }
   return nullptr;
+}
+
+std::shared_ptr<AudioClip> AudioClip::Shared(const Resources& resources, const std::string& name) {
+  static std::map<std::string, std::shared_ptr<AudioClip>> cache;
+  auto it = cache.find(name);
+  if (it == cache.end()) it = cache.emplace(name, Load(resources, name)).first;
+  return it->second;
 }
 
 }  // namespace zv

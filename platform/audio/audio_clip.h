@@ -18,6 +18,8 @@ class AudioClip {
 
   // Null when no file of that name exists or it cannot be read (logged).
   static std::shared_ptr<AudioClip> Load(const Resources& resources, const std::string& name);
+  // The same, loaded once per name for the whole run (a missing name is remembered too).
+  static std::shared_ptr<AudioClip> Shared(const Resources& resources, const std::string& name);
 
   const std::string& name() const { return name_; }
   float length() const { return length_; }

@@ -9,12 +9,24 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_device.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/field_reader.h"
 
 namespace zv {
 
 double AudioSource::Now() const {
   Engine* e = Engine::current_or_null();
   return e != nullptr ? e->time().realtime : 0.0;
+}
+
+void AudioSource::Deserialize(FieldReader& f) {
+  std::string name;
+  if (f.Read("clip", name) && !name.empty()) {
+    if (Engine* e = Engine::current_or_null()) clip = AudioClip::Shared(e->resources(), name);
+  }
+  f.Read("loop", loop);
+  f.Read("play_on_awake", play_on_awake);
+  float v = volume_;
+  if (f.Read("volume", v)) set_volume(v);
 }
 
 void AudioSource::Awake() {

@@ -16,6 +16,9 @@ class AudioSource : public Component {
   bool loop = false;
   bool play_on_awake = false;
 
+  // Template fields: "clip" (a resource name such as "Audio/sound_reward"), "loop",
+  // "play_on_awake", "volume".
+  void Deserialize(FieldReader& f) override;
   void Awake() override;
   void LateUpdate() override;
   void OnDisable() override;

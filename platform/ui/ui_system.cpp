@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/anchor.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/button.h"
 #include "platform/ui/grid.h"
@@ -40,6 +41,7 @@ void RegisterUiComponents(ComponentTypes& types) {
   types.Register<Animation>("Animation");
   types.Register<ParticleSystem>("ParticleSystem");
   types.Register<Localize>("Localize");
+  types.Register<WidgetAnchor>("WidgetAnchor");
 }
 
 UiSystem::UiSystem(Engine& engine, Renderer* renderer) : engine_(engine), renderer_(renderer) {

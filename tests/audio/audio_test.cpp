@@ -76,4 +76,18 @@ TEST_F(AudioTest, ASourceKeepsItsPlayStatePositionAndSchedule) {
   EXPECT_EQ(source->volume(), 1.0f);
 }
 
+TEST_F(AudioTest, ATemplateSourceNamesItsClipAndSharesItWithOtherCopies) {
+  engine->component_types().Register<zv::AudioSource>("AudioSource");
+  engine->templates().Define("Fx", zv::Json::parse(R"({"name": "Fx", "components": [
+      {"type": "AudioSource", "clip": "Audio/sound_Item_X", "volume": 0.5, "play_on_awake": true}]})"));
+  zv::Node* a = engine->templates().Instantiate("Fx", nullptr);
+  zv::Node* b = engine->templates().Instantiate("Fx", nullptr);
+  auto* sa = a->GetComponent<zv::AudioSource>();
+  auto* sb = b->GetComponent<zv::AudioSource>();
+  ASSERT_TRUE(sa->clip);
+  EXPECT_EQ(sa->clip, sb->clip);  // loaded once
+  EXPECT_FLOAT_EQ(sa->volume(), 0.5f);
+  EXPECT_TRUE(sa->is_playing());
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/anchor.h"
 #include "platform/ui/button.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/toggle.h"
@@ -175,6 +176,28 @@ TEST_F(Widgets, TogglesFlipAndAGroupKeepsOneOn) {
   radio[0]->DeliverClick();
   EXPECT_FALSE(radio[0]->value);
   EXPECT_EQ(changes[0], 3);
+}
+
+TEST_F(Widgets, AnchoredWidgetsFollowTheScreenAndOtherWidgets) {
+  // A bar stretched across the screen, 20 units in from each side, its top 10 below the top.
+  auto* bar = MakeSprite(root, "test_red", {0, 0}, 100, 80);
+  auto* a = bar->node()->AddComponent<zv::WidgetAnchor>();
+  a->left = {true, "", 0.0f, 20.0f};
+  a->right = {true, "", 1.0f, -20.0f};
+  a->top = {true, "", 1.0f, -10.0f};
+  // A badge whose bottom sits on the bar's top edge, keeping its size.
+  zv::Node* holder = Add(root, "Holder", {100, 0});
+  auto* badge = MakeSprite(holder, "test_blue", {0, 0}, 60, 40);
+  auto* b = badge->node()->AddComponent<zv::WidgetAnchor>();
+  b->bottom = {true, "test_red", 1.0f, 0.0f};
+  Step();
+  EXPECT_FLOAT_EQ(bar->width, 680.0f);
+  EXPECT_FLOAT_EQ(bar->node()->local_position.x, 0.0f);
+  EXPECT_FLOAT_EQ(bar->node()->local_position.y, 640.0f - 10.0f - 40.0f);
+  EXPECT_FLOAT_EQ(badge->height, 40.0f);
+  const zv::Rect r = badge->ReferenceRect(*ui_root);
+  EXPECT_NEAR(r.y, 630.0f, 1e-3f);
+  EXPECT_NEAR(r.x + r.w / 2, 100.0f, 1e-3f);  // its x is its own
 }
 
 }  // namespace
