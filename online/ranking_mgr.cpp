@@ -238,6 +238,24 @@ zv::Routine RankingMgr::Process_Connect_Server() {
   }
 }
 
+// ---- waiting for a reply
+
+zv::Routine RankingMgr::AwaitReply(bool Account::*received, float Account::*timer, float limit) {
+  Acc().*timer = 0.0f;
+  while (!(Acc().*received)) {
+    Account& a = Acc();
+    a.*timer += Clock().delta;
+    if (a.*timer > limit) {
+      CloseLoading();
+      break;
+    }
+    co_await zv::NextFrame();
+  }
+  // A reply that arrives during this last short wait still counts.
+  co_await zv::WaitSeconds(kSettleWait);
+  CloseLoading();
+}
+
 // ---- version check
 
 void RankingMgr::SendServer_CheckServerVersion() {
@@ -248,18 +266,8 @@ void RankingMgr::SendServer_CheckServerVersion() {
 }
 
 zv::Routine RankingMgr::Process_Check_SendServer_CheckServerVersion() {
-  Acc().m_SendServer_CheckServerVersiontime = 0.0f;
-  while (!Acc().m_Receive_SendServer_CheckServerVersion) {
-    Account& a = Acc();
-    a.m_SendServer_CheckServerVersiontime += Clock().delta;
-    if (a.m_SendServer_CheckServerVersiontime > kVersionReplyWait) {
-      CloseLoading();
-      break;
-    }
-    co_await zv::NextFrame();
-  }
-  co_await zv::WaitSeconds(kSettleWait);
-  CloseLoading();
+  co_await AwaitReply(&Account::m_Receive_SendServer_CheckServerVersion,
+                      &Account::m_SendServer_CheckServerVersiontime, kVersionReplyWait);
 
   Account& a = Acc();
   const auto& reply = a.m_Receive_SendServer_CheckServerVersion_Data;
@@ -313,18 +321,8 @@ void RankingMgr::SendServer_CreateNickname() {
 }
 
 zv::Routine RankingMgr::Process_Check_SendServer_CreateNickname() {
-  Acc().m_SendServer_CreateNicknametime = 0.0f;
-  while (!Acc().m_Receive_SendServer_CreateNickname) {
-    Account& a = Acc();
-    a.m_SendServer_CreateNicknametime += Clock().delta;
-    if (a.m_SendServer_CreateNicknametime > kReplyWait) {
-      CloseLoading();
-      break;
-    }
-    co_await zv::NextFrame();
-  }
-  co_await zv::WaitSeconds(kSettleWait);
-  CloseLoading();
+  co_await AwaitReply(&Account::m_Receive_SendServer_CreateNickname,
+                      &Account::m_SendServer_CreateNicknametime, kReplyWait);
   Client::Instance()->Destroy();
 
   Account& a = Acc();
@@ -394,18 +392,8 @@ void RankingMgr::SendServer_RequestRankList() {
 }
 
 zv::Routine RankingMgr::Process_Check_SendServer_RequestRankList() {
-  Acc().m_SendServer_CreateNicknametime = 0.0f;
-  while (!Acc().m_Receive_SendServer_RequestRankList) {
-    Account& a = Acc();
-    a.m_SendServer_CreateNicknametime += Clock().delta;
-    if (a.m_SendServer_CreateNicknametime > kReplyWait) {
-      CloseLoading();
-      break;
-    }
-    co_await zv::NextFrame();
-  }
-  co_await zv::WaitSeconds(kSettleWait);
-  CloseLoading();
+  co_await AwaitReply(&Account::m_Receive_SendServer_RequestRankList,
+                      &Account::m_SendServer_CreateNicknametime, kReplyWait);
 
   Account& a = Acc();
   const auto& reply = a.m_Receive_SendServer_RequestRankList_Data;

@@ -11,6 +11,8 @@
 #include "online/ranking_enums.h"
 #include "online/ranking_records.h"
 
+class Account;
+
 class RankingMgr : public Singleton<RankingMgr> {
  public:
   // Wait limits, in seconds.
@@ -67,4 +69,7 @@ class RankingMgr : public Singleton<RankingMgr> {
   void ConnectAndWait(Server_ConnectType connect_type);
   void OpenLoading();
   void CloseLoading();
+  // Waits until `received` is set or `timer` (counting scaled frame time) passes `limit`,
+  // then the short settling wait; the loading cover is closed either way.
+  zv::Routine AwaitReply(bool Account::*received, float Account::*timer, float limit);
 };
