@@ -7,6 +7,7 @@
 #include "platform/engine/engine.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/ui/ui_system.h"
+#include "play/play_registration.h"
 #include "playfield/playfield_components.h"
 
 void RegisterGame(zv::Engine& engine) {
@@ -20,6 +21,7 @@ void RegisterGame(zv::Engine& engine) {
   RegisterCoreUi(types);
   RegisterPlayfieldComponents(types);  // after the core UI: it needs the pooled-object marker
   types.Register<FrameSync60_OptionA_Boot>("FrameSync60_OptionA_Boot");
+  RegisterPlay(engine);
 }
 
 std::vector<std::filesystem::path> DefaultResourceRoots() {

@@ -6,6 +6,7 @@
 #include "app/config_defaults.h"
 #include "platform/os/config.h"
 #include "platform/os/paths.h"
+#include "play/interim_launcher.h"
 
 int main(int argc, char** argv) {
   AppOptions options;
@@ -16,6 +17,9 @@ int main(int argc, char** argv) {
   std::string screenshot;
   int frames = 0;
   bool list_settings = false;
+  InterimLaunch launch;
+  std::string mode = "stage";
+  uint64_t seed = 0;
 
   CLI::App app{"zentrovalle: aim, fire a volley of balls, clear the bricks."};
   app.add_option("--data-dir", data_dir, "folder for saves, logs and caches")
@@ -28,7 +32,16 @@ int main(int argc, char** argv) {
   app.add_option("--screenshot", screenshot, "save the last frame as PNG on exit");
   app.add_flag("--list-settings", list_settings,
                "print every setting with its current value and exit");
+  app.add_option("--stage", launch.stage, "stage to play (1 to 12000)")->capture_default_str();
+  app.add_option("--mode", mode, "stage, hundred or classic")
+      ->check(CLI::IsMember({"stage", "hundred", "classic"}))
+      ->capture_default_str();
+  auto* seed_option = app.add_option("--seed", seed, "fix the board's random source");
   CLI11_PARSE(app, argc, argv);
+
+  launch.mode = ParsePlayMode(mode).value_or(0);
+  if (*seed_option) launch.seed = seed;
+  SetInterimLaunch(launch);
 
   options.data_dir = data_dir;
   options.config_file = config_file;

@@ -8,13 +8,17 @@
 // handed back in ReleaseObj before the scene ends.
 #include <array>
 #include <map>
+#include <optional>  // play controller (play/)
 #include <string>
 #include <vector>
 
+#include "core/message_box.h"  // stage end, items, record and leaving (play/)
+#include "core/save_stage.h"
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
 #include "play/game_types.h"
 #include "playfield/cstartblockanditem.h"
+#include "playfield/game_board_types.h"  // ball flight and the board (playfield/)
 #include "playfield/state_in.h"
 
 namespace zv {
@@ -374,6 +378,304 @@ class Game : public zv::Component {
            muzzleCollisionLayerMask3 = 0;
   zv::Vec2 boardLeftBottom, boardRightTop, dragpositionLeftBottom, dragpositionRightTop;
   zv::Vec3 boardbarangle_fixed;
+
+  // ---- Ball flight and the board (playfield/) ----
+  // Motion step (ball_motion.cpp): one fixed step of a flying ball, or a slide along the floor.
+  void BallsMoving(Ball* ball);
+
+  // Contact geometry (contact_geometry.cpp): whether two bricks met at once form one hit.
+  void CheckDistance_New(const zv::CastHit& hitinfo1, const zv::CastHit& hitinfo2,
+                         CombineCast& record, zv::Vec2 hitinfo1_pos = {},
+                         zv::Vec2 hitinfo2_pos = {});
+  bool CheckGroup_Point_XY_1(zv::Vec2 t, zv::Vec2 p1, zv::Vec2 p2) const;
+  bool CheckGroup_Point_XY_2(zv::Vec2 t, zv::Vec2 p1, zv::Vec2 p2) const;
+  bool CheckGroup_Point_XY2(zv::Vec2 t, zv::Vec2 p1, zv::Vec2 p2) const;
+  bool CheckGroup_Point_XY3(zv::Vec2 t, zv::Vec2 p1, zv::Vec2 p2) const;
+  static bool CheckIsBallBackGround(zv::Vec3 hitinfo1, zv::Vec3 hitinfo2, zv::Vec3 standardpos,
+                                    int check_dir);
+
+  // Contact handlers (contact_handlers.cpp) and landing (ball_landing.cpp).
+  void CheckHit(Ball* ball, Brick* brick);
+  void PlayDamageEffect(Brick* brick, float changep_scale = 1.0f);
+  void OnBallTouchItem(Ball* ball, Item* item);
+  void BallSoundItem();
+  void CheckEdgeControl(zv::Vec3 n, zv::Vec3& r, zv::Vec3 d);
+  void CheckEdgeControl2(const zv::CastHit& hit, zv::Vec3& r, const std::string& diff,
+                         const std::string& diff_2);
+  void OnBallTouchGround(Ball* ball);
+  void OnBallArrivedAtTargetPosition(Ball* ball);
+  void ChangeWaitingBall_Scale();
+  void Initialize_Ball();
+  void ClearBallGroup();
+  int SetBallGroup(int group, zv::Vec3 position = {}, zv::Vec3 direction = {});
+  void OnBallTouchBrick(Ball* ball);
+
+  // Ball count, size and sprites (ball_count.cpp).
+  void CalCulateFireBallCount();
+  void ChangeBallSize();
+  void ChangeBasicBallCount(int _state);
+  void ChangeDummyImg(int _m_defaultballsize, int _firetype);
+  void ChangeRefelctImg(int _m_defaultballsize, int _firetype);
+  void ChangeWaitingImg(int _m_defaultballsize, int _firetype);
+
+  // Aim preview (aim_preview.cpp).
+  void Aim_Default(zv::Vec3 direction);
+  CombineCast CheckFireControl(zv::Vec3 muzzle_position, zv::Vec3 _direction,
+                               uint32_t _muzzleCollisionLayerMask, bool& use_firstcheck,
+                               zv::Vec2& firstcheck_normal);
+
+  // Board upkeep (board_upkeep.cpp).
+  void RefreshWarning(bool _check, bool addcheck, bool onlysound, bool warningonoff);
+  void PlayWarningSound();
+  void ChangeColorBlock(bool check_, bool onlystart_, bool imgchange, bool lastblock_firstchange);
+  void TurnChangeAni();
+  bool MovePos(zv::Node* moveobj, float beforepos_y, int blocktype);
+  void ChangeLayer();
+  zv::Node* GetBlockChildFirst();
+  zv::Node* GetBlockChildFirst2(bool updown);
+
+  // Scoring (scoring.cpp) and blasts (blasts.cpp).
+  void OnBrickScore(Brick& brick);
+  void OnBrickDestroyRange(Brick& d_brick);
+  void UpdateScore(int score);
+  void PlayItemDamageEffect(int xory, Item* item);
+
+  // Stage building (stage_building.cpp) and classic rows (classic_rows.cpp); routines the
+  // caller starts and waits for.
+  zv::Routine CreateStage(std::string stagenum, bool plusturn, bool linedestroy_lastline);
+  zv::Routine ChangeBlock_();
+  zv::Routine GenerateBrick(int rowCount);
+
+  // The play scene's one random source, drawn in a fixed order by the spread item, the classic
+  // rows and the controller; injected before the first turn. BoardRandom() falls back to a
+  // source of this controller seeded with 0 while none is injected.
+  zv::Random* m_random = nullptr;
+  zv::Random m_random_fallback;
+  zv::Random& BoardRandom() { return m_random != nullptr ? *m_random : m_random_fallback; }
+  // The last CreateStage found no cell list for its map id (the stage cannot be built).
+  bool m_stage_build_failed = false;
+  // The screen's safe area is shorter than the screen (set with the screen fit).
+  bool m_safearea_inset = false;
+  // The repeating warning sound while the warning shows.
+  zv::RoutineId m_warning_sound_routine = 0;
+  // Scratch lists of the motion step and the aim preview, kept to avoid per-step allocation.
+  std::vector<zv::CastHit> m_step_hits, m_step_excluded, m_aim_hits, m_aim_hits2;
+  std::vector<zv::Ref<Item>> m_step_items;
+
+  // ---- Stage end, items, snapshot, record, leaving (play/) ----
+  // In-play items (in_play_items.cpp, line_removal.cpp, item_bar.cpp, item_charges.cpp).
+  void BallBuy();
+  void BallBuy_AD();
+  void BallThunder();
+  void Item_LineDestroy();
+  void ChangeBtnGroup1();
+  zv::Routine BallBuyAni();
+  zv::Routine BallBuyAni_AD();
+  void BallBuyAni_AD_Install();
+  zv::Routine FireBomb();
+  zv::Routine LineDestroyAni();
+  zv::Routine LastLineDestroyAni_AD(int first_lastline, int lastlinenum);
+  zv::Routine ChangeBtnPlay1();
+  zv::Routine ChangeBtnPlay2();
+  zv::Routine ChangeBtnPlay_ad();
+  void ItemReseting(int type);
+  void ItemReseting_temp(int type);
+  void ItemReseting_Pause();
+  // A purchase shown on the carat label but not yet taken from the record. One mark per item:
+  // set when the item starts, cleared when its routine books it, when the pause menu's leaving
+  // books it, or when the item ends without a charge (a line removal that loses the stage).
+  struct ItemCharge {
+    bool pending = false;
+    bool from_stock = false;  // one unit of stock instead of carat
+    int price = 0;            // carat, when not from stock
+  };
+  ItemCharge m_charge_ballplus, m_charge_thunder, m_charge_linedestroy;
+  // Carat less every pending carat charge: what a new purchase may spend.
+  int AvailableCarat() const;
+  bool AnyChargePending() const;
+  // An item routine (ball plus, whole-board attack, line removal or a video ball plus) runs.
+  bool ItemRoutineRunning() const;
+  // Takes a pending charge from the record and saves; false when nothing was pending.
+  bool BookItemCharge(ItemCharge& charge);
+  void ShowCaratLabel();
+  void SetLineDestroyButton(int turn);
+  void LayOutItemBarForComingTurn();
+  void CollectLineRemovalBall(Item* item);
+  zv::RoutineId m_item_routine = 0;
+
+  // Board snapshot and turn cancel (board_snapshot.cpp, turn_cancel.cpp).
+  void save_current_blockstate();
+  int Check_LastLine();
+  float Get_Y_Value(int row);
+  // The marker of grid row `row` (0 the top row "SaveStart/1_1", 12 the bottom "13_1").
+  zv::Node* RowMarker(int row) const;
+  void BallReturn();
+  zv::Routine BallReturning();
+  zv::Routine BallReturning_WarnNeedRuby(std::string message);
+
+  // Stage clear and game over (stage_clear.cpp, game_over.cpp).
+  void ProcessGameClear_New();
+  void UpdateClearCheckAchievement();
+  void m_LastFaceStart();
+  void ProcessGameOver_New();
+  void ProcessGameOver2_New();
+  void OnClearScreenAnswer(MessageBox::ResultType result, bool cleared_next, bool cleared_replay,
+                           bool cleared_home);
+  void OnContinueOfferAnswer(MessageBox::ResultType result);
+  void OpenContinueOffer();
+  void HidePlayPieces();
+  void SwapToSquareBanner();
+
+  // Unfinished-stage record and its resume (stage_record.cpp, stage_resume.cpp).
+  void Save_StageData(bool isturnon);
+  std::vector<Save_Stage_Object> Set_SaveStage();
+  int Set_SaveStage_GetAniItemCount();
+  // Resumes Account::m_loadstage_data before the first frame and hands the turn to aiming.
+  // A record that fails the checks is erased (logged) and false is returned: the caller then
+  // starts the stage afresh.
+  bool ResumeUnfinishedStage();
+  void Change_ContinueStageStart_Star();
+  void Change_ContinueStageStart_Bottom();
+  void Change_ContinueStageStart_TurnChange();
+
+  // In-play panels and leaving the scene (in_play_panels.cpp, leaving.cpp).
+  void OnClickPause();
+  void OnPauseMenuAnswer(MessageBox::ResultType result);
+  void OnClickHelp();
+  void OnClickShop(bool btnclick);
+  void OnClickShop2(bool btnclick);
+  void OnClickShop_inner();
+  void OpenShop(int tab);
+  void OnShopAnswer(MessageBox::ResultType result);
+  zv::Routine PauseClick_Home(int m_stagenum);
+  zv::Routine PauseClick_Restart(int m_stagenum);
+  zv::Routine ClearClick_Home(bool iscleared, int m_current_stage);
+  zv::Routine ClearClick_Next(bool iscleared);
+  zv::Routine ClearClick_Replay(bool iscleared, int m_current_stage);
+  // Stops every routine of this controller and runs `leaving` as its only one; later calls
+  // while leaving are ignored.
+  void StartLeaving(zv::Routine leaving);
+  // The shared start of a leaving routine: units back to their pools, then the cover's wait in
+  // real time. LeaveTo loads the next scene ("" none) after the saves.
+  zv::Routine LeaveBegin();
+  void LeaveTo(const std::string& scene);
+  // "Title" when the lobby exists, else the interim launcher's scene.
+  static std::string LobbyScene();
+  bool m_leaving = false;
+  zv::RoutineId m_leaving_routine = 0;
+  std::string m_leaving_scene;  // the scene the leaving routine loaded
+
+  // ---- Play controller (play/) ----
+  // Lifecycle (game_lifecycle.cpp, scene_bindings.cpp): creation, the set-up before the first
+  // frame, the trip to the background and the release at unload.
+  void Awake() override;
+  void Start() override;
+  void OnApplicationPause(bool paused) override;
+  void LateUpdate() override;  // gives the units back once the scene is about to be left
+  void OnDestroy() override;
+  void ReleaseObj();
+  void ReleaseObj_Effect();
+  void ChangePanelStopMode();
+  void ChangePanelGameMode();
+  zv::Vec2 CheckCreateBlockPos(zv::Component* unit, float x, float y);
+  void BindScene();
+  bool CheckStageData();
+  void MakeDisplayBalls();
+  void InstallUnitHooks();
+  void OpenPauseMenu();
+  void SetBoardPanelsSorting(bool on);
+
+  // Turn state machine and the per-frame pump (turn_loop.cpp).
+  void ChangeState(State s);
+  void Update() override;
+  void IncreaseLevel(int amount);
+  void UpdateUI();
+  void SetBallCountLabels(int count);
+  bool HandleBackKey();  // false: the rest of the frame's pump is skipped
+  void StepStartCover(float dt);
+  void StepStartSequence(float dt);
+  void ShowTutorialFinger();
+  void StepDropIn(float dt);
+  void LayOutItemBarAfterVideo();
+
+  // Aiming (aiming.cpp) and waiting for the volley (volley_waiting.cpp).
+  void OnBoardPress(bool pressed);
+  zv::Routine ProcessControl();
+  void CancelAim(bool hide_and_face_up);
+  void Check_Finger_ReturnAni(bool changestate);
+  std::optional<zv::Vec2> PointerWorld() const;
+  bool HasLiveWallBrick() const;
+  void SetItemCollidersEnabled(bool enabled);
+  void SetKnobWorldX(float x);
+  zv::Routine ProcessWaiting();
+  zv::Routine MoveToFirstFallenBall();
+  zv::Routine HelpWanderingBall();
+  bool BallsStillOut() const;
+
+  // Volley firing (volley_firing.cpp).
+  void StepFiring();
+  void ProcessFire_1();
+  zv::Routine ProcessFire2();
+  bool NewProcessFireBall_1_1();
+  void NewProcessFire_2_2(int ballnumtype);
+  void ChangeWaitingBall_All();
+  void ChangeWaitingBall();
+  void ProcessFire_3();
+  int GetNextFireBallType();
+  int GetNextFireBallType2() const;
+
+  // Recall (recall.cpp) and speed-up (speed_up.cpp).
+  void BallReset();
+  zv::Routine BallReseting();
+  void SendOneHome(std::vector<Ball*>& side, bool move_left);
+  void BallAccelBoost();
+  zv::Routine AccelEnd();
+  void StepAutoSpeedUp(float dt);
+  void ShowSpeedUpBadge();
+
+  // Turn starts (turn_start.cpp, classic_turn_start.cpp).
+  zv::Routine ProcessReady();
+  zv::Routine ProcessReady_Classic();
+  void CollectPlusItem(Item& item, bool numbered);
+  void CollectItemsPastLastLine(bool remove_others, bool remove_all_after);
+  bool BrickPastLastLine();
+  void SetUpDropIn();
+  void ReplayLauncherAfterCancel();
+  void NoteTurnStartBalls();
+  void FadeInCountLabelsIfHidden();
+  zv::Routine CountUpBallLabels();
+  void ReArmItemButtons(bool classic);
+  bool AnyBallFlying() const;
+  void HandOverToAiming(bool classic);
+  void BoardCannotBeBuilt();
+
+  // The scene's random source (seeded by PlaySettings) and the bindings the Parts leave to the
+  // scene: the board's press area and the speed-up button of the in-flight bar.
+  zv::Random m_play_random;
+  zv::PressTarget* boardPress = nullptr;
+  zv::PressTarget* ballaccelBtn = nullptr;
+  bool bindings_complete_ = false;  // every scene binding was found
+  bool play_refused_ = false;       // the stage was refused; the scene is about to be left
+  bool m_released = false;          // ReleaseObj ran
+  std::optional<zv::Color> m_previous_clear;  // the screen's clear colour before this scene
+  float m_aim_angle = 0.0f;  // degrees of the last aiming frame (0 up, 83 left, 277 right)
+
+  // What the pump did, for tests and benchmarks: the steps of the last frame in order, and
+  // running counts.
+  enum class PumpStep {
+    BackKey,
+    StartTimer,
+    SpeedUpTimer,
+    Balls,
+    Firing,
+    StartSequence,
+    StartCover,
+    DropIn,
+    StageEnd
+  };
+  std::vector<PumpStep> m_pump_trace;
+  uint64_t m_pump_frames = 0, m_motion_steps = 0, m_state_changes = 0, m_volleys_fired = 0,
+           m_aims_cancelled = 0, m_wandering_found = 0;
 
   // The play controller's Update runs before every other component's.
   int execution_order() const override { return -1000; }

@@ -1,0 +1,342 @@
+// Game over and continue: two step machines pumped once a frame. The first opens the continue
+// offer (stage and classic modes) or the hundred-ball result; the offer's answer starts the
+// second, which either continues the play (carat or a video: the three bottom lines are
+// cleared and the turn goes back to aiming) or ends it with the result screen.
+#include <string>
+#include <vector>
+
+#include <spdlog/spdlog.h>
+
+#include "core/account.h"
+#include "core/save_data_utility.h"
+#include "core/time_manager.h"
+#include "platform/engine/engine.h"
+#include "platform/physics/collider_2d.h"
+#include "platform/ui/button.h"
+#include "platform/ui/label.h"
+#include "platform/ui/sprite.h"
+#include "platform/ui/tween.h"
+#include "play/game.h"
+#include "play/interim_screens.h"
+#include "play/play_hooks.h"
+#include "play/stage_end_screens.h"
+#include "play/stage_rules.h"
+#include "playfield/ball.h"
+#include "playfield/board_hit.h"
+#include "playfield/brick.h"
+#include "playfield/game_unit_factory.h"
+#include "playfield/non_visual_effect.h"
+
+namespace {
+
+using Result = MessageBox::ResultType;
+
+float FrameDelta() {
+  return zv::Engine::current().time().delta;
+}
+
+void SetCountLabels(Game& g, int count) {
+  const std::string text = "X" + std::to_string(count);
+  g.ballCountText_L->text = text;
+  g.ballCountText_R->text = text;
+}
+
+// The number after the leading "X" of the left label; 0 when neither label holds an "X".
+int ShownCount(const Game& g) {
+  const std::string& left = g.ballCountText_L->text;
+  if (left.find('X') == std::string::npos && g.ballCountText_R->text.find('X') == std::string::npos)
+    return 0;
+  const size_t x = left.find('X');
+  return x == std::string::npos ? 0 : std::atoi(left.c_str() + x + 1);
+}
+
+void FadeCountLabels(Game& g, float from, float to) {
+  for (zv::TweenAlpha* t : {g.changeairplane_tweenalpha_R, g.changeairplane_tweenalpha_L}) {
+    if (t == nullptr) continue;
+    t->from = from;
+    t->to = to;
+    t->PlayForward();
+    t->ResetToBeginning();
+  }
+}
+
+// Every brick on the line of a bottom marker takes a sure hit, and the line flashes.
+void ClearLine(Game& g, zv::Node* marker) {
+  if (marker == nullptr) return;
+  const float s = g.brickBoard->lossy_scale().x;
+  const zv::Vec3 at = marker->position();
+  const zv::Vec2 from{g.brickPosition.x - Game::BRICK_WIDTH * s, at.y};
+  const zv::Vec2 to = from + zv::Vec2{Game::BRICK_WIDTH * Game::BOARD_COLUMN_COUNT_BOMB * s, 0.0f};
+  std::vector<zv::CastHit> hits;
+  zv::Physics2D::World().LineCastAll(from, to, kDefaultCastLayers, hits);
+  // Gathered first: a destroyed bomb removes colliders the hits name.
+  std::vector<zv::Ref<Brick>> bricks;
+  for (const zv::CastHit& hit : hits)
+    if (Brick* b = HitBrick(hit)) bricks.emplace_back(b);
+  for (const zv::Ref<Brick>& ref : bricks) {
+    Brick* b = ref.get();
+    if (b == nullptr) continue;
+    g.PlayDamageEffect(b);
+    b->Damage(Brick::kSureHit, false);
+  }
+  NonVisualEffect* fx = GameUnitFactory::Instance()->CreateNonVisualEffect(
+      "Block_3bomb", {0.0f, at.y, at.z}, false, g._temppanel);
+  if (fx != nullptr) {
+    fx->node()->local_position.z = -150.0f;
+    g.m_thisturn_useeffect2.push_back(fx);
+    fx->CheckSound();
+  }
+}
+
+}  // namespace
+
+void Game::OpenContinueOffer() {
+  GameResultPanel* offer = ContinueOffer(*this);
+  if (offer == nullptr) {
+    // Without the offer the play ends as if it was declined.
+    OnContinueOfferAnswer(Result::No);
+    return;
+  }
+  offer->Open(false, continue_count, continue_ad);
+  zv::Ref<Game> self(this);
+  offer->callback = [self](Result r) {
+    if (Game* g = self.get()) g->OnContinueOfferAnswer(r);
+  };
+}
+
+void Game::OnContinueOfferAnswer(MessageBox::ResultType result) {
+  m_process_gameover2_Result = static_cast<int>(result);
+  m_process_gameover2_state = 0;
+  isgameover2_playing = true;
+}
+
+void Game::ProcessGameOver_New() {
+  Account& account = *Account::Instance();
+  switch (m_process_gameover_state) {
+    case 0:
+      RefreshWarning(false, false, false, true);
+      m_process_gameover_state = 1;
+      break;
+
+    case 1:
+      for (zv::PressTarget* t : {ballthunderbtn, ballplusbtn, ballplusbtn_ad, linedestroy_btn})
+        if (t != nullptr) t->disabled = false;
+      if (ballplus_img != nullptr) ballplus_img->set_alpha(1.0f);
+      if (ballplus_tscale != nullptr) ballplus_tscale->set_enabled(true);
+      ischangebtnplay_2to1 = false;
+      isresetclick = false;
+      isballreturn = false;
+      isballplus = false;
+      isthunder = false;
+      m_process_gameover_state = 2;
+      break;
+
+    case 2:
+      m_process_gameover_state = _gamemode == 0 ? 11 : _gamemode == 1 ? 21 : 31;
+      break;
+
+    case 11:
+    case 31: {
+      const bool stage = m_process_gameover_state == 11;
+      HidePlayPieces();
+      SwapToSquareBanner();
+      isgameResultPanelOn = true;
+      m_process_gameover_state = stage ? 12 : 32;
+      isgameover_playing = false;
+      if (stage) {
+        // The stage is lost: its unfinished-stage record goes; a continue writes it again.
+        account.m_loadstage_success = false;
+        account.m_loadstage_data.reset();
+        SaveDataUtility::Save_Stage_Clean();
+      }
+      OpenContinueOffer();
+      break;
+    }
+
+    case 21: {
+      const int beforecount = account.m_currentstarcount_mode;
+      HidePlayPieces();
+      SwapToSquareBanner();
+      TimeManager::Instance()->AccelEnd();
+      isgameClearPanelOn = true;
+      m_process_gameover_state = 22;
+      isgameover_playing = false;
+      if (GameClearPanel* screen = MakeClearScreen(*this)) {
+        screen->Open(0, 0, true, _gamemode, currentscore, current_stage, beforecount, 0, 0);
+        zv::Ref<Game> self(this);
+        screen->callback = [self](Result r) {
+          if (Game* g = self.get()) g->OnClearScreenAnswer(r, true, true, false);
+        };
+      }
+      PlayServices::LogEvent("ball_100_clear");
+      break;
+    }
+
+    default:
+      isgameover_playing = false;
+      break;
+  }
+}
+
+void Game::ProcessGameOver2_New() {
+  Account& account = *Account::Instance();
+  const auto answer = static_cast<Result>(m_process_gameover2_Result);
+  switch (m_process_gameover2_state) {
+    case 0:
+      if (answer == Result::Yes && AvailableCarat() < stage_rules::ContinuePrice(continue_count)) {
+        // The offer only answers Yes when the balance covers the price; if it no longer does,
+        // the play ends rather than taking the balance below 0.
+        spdlog::warn("continue: {} carat needed, {} available; the play ends",
+                     stage_rules::ContinuePrice(continue_count), AvailableCarat());
+        m_process_gameover2_state = 11;
+        break;
+      }
+      m_process_gameover2_state = answer == Result::ADOk || answer == Result::Yes ? 1 : 11;
+      break;
+
+    case 1:
+      PlayServices::DestroySquareBanner();
+      m_process_gameover2_time = 0.0f;
+      m_process_gameover2_state = answer == Result::ADOk ? 3 : 2;
+      break;
+
+    case 2:
+    case 3:
+      m_process_gameover2_time += FrameDelta();
+      if (m_process_gameover2_time > (m_process_gameover2_state == 2 ? 0.5f : 0.8f))
+        m_process_gameover2_state = 4;
+      break;
+
+    case 4: {
+      if (!account.m_adfreebuy) PlayServices::ShowBannerAd();
+      if (dummyBall != nullptr) {
+        dummyBall->ChangeScale_Start();
+        for (zv::Node* n : {ballCountObj_R, ballCountObj_L})
+          if (n != nullptr) n->local_scale = {1.0f, 1.0f, 1.0f};
+      }
+      account.UpdateAchievement(false, AchievementDailyType::None, AchievementType::StageContinue);
+      if (answer == Result::Yes && continue_ad) {
+        const int price = stage_rules::ContinuePrice(continue_count);
+        PlayServices::LogEvent("item_continue_" + std::to_string(price));
+        const int take = std::min(price, std::max(account.m_myjewel, 0));
+        account.m_myjewel -= take;
+        SaveDataUtility::Save();
+        ShowCaratLabel();
+      }
+      for (zv::Node* marker : {m_LastLine, m_LastLine1, m_LastLine2}) ClearLine(*this, marker);
+      isresetclick = false;
+      currentturn_addscore = 0;
+      save_current_blockstate();
+      ++continue_count;
+      if (_gamemode == 0)
+        PlayServices::LogEvent(
+            "stage_continue", "StageID_",
+            stage_rules::StageDigits(current_stage) + "_" + std::to_string(continue_count));
+      isjustwait = false;
+      ChangeLayer();
+      ballresetBtn->disabled = false;
+      ballreturnBtn->disabled = false;
+      isgameResultPanelOn = false;
+      FadeCountLabels(*this, 0.0f, 1.0f);
+      // Kept as the play has it: the turn's count plus the ball items taken from the last line.
+      basicBallCount = before_ballcount + m_addlastplusballcount;
+      CalCulateFireBallCount();
+      ChangeBallSize();
+      m_process_gameover2_count_start = ShownCount(*this);
+      ballcountspeed = FrameDelta();
+      m_process_gameover2_state = 5;
+      break;
+    }
+
+    case 5: {
+      ballcountspeed += FrameDelta();
+      const float part = std::min(1.0f, 3.0f * ballcountspeed);
+      const int start = m_process_gameover2_count_start;
+      const int shown = static_cast<int>(static_cast<float>(start) +
+                                         part * static_cast<float>(basicBallCount - start));
+      SetCountLabels(*this, shown);
+      if (shown == basicBallCount || part >= 1.0f) {
+        SetCountLabels(*this, basicBallCount);
+        m_process_gameover2_state = 6;
+      }
+      break;
+    }
+
+    case 6:
+      arrivedballcount = 0;
+      playbonusballcount = 0;
+      before_blockcount = blockcount;
+      before_blockhpcount = blockhpcount;
+      touchgroundcount = 0;
+      before_ballcount = basicBallCount;
+      if (dummyBall != nullptr) {
+        before_firepos = dummyBall->node()->position();
+        before_firerot = dummyBall->node()->rotation();
+      }
+      ChangeColorBlock(true, false, true, false);
+      ischangebtnplay_2to1 = false;
+      if (_gamemode == 2) IncreaseLevel(1);
+      if (_gamemode == 0) Save_StageData(true);
+      m_process_gameover2_state = 7;
+      isgameover2_playing = false;
+      ChangeState(State::Control);
+      break;
+
+    case 11:
+      m_process_gameover2_state = _gamemode == 2 ? 31 : 21;
+      break;
+
+    case 21: {
+      const int beforecount = account.m_currentstarcount;
+      const StageStar* stored = account.GetMapStarData(current_stage);
+      const int addstart_before = stored != nullptr ? stored->clearstar : 0;
+      TimeManager::Instance()->AccelEnd();
+      isgameClearPanelOn = true;
+      m_process_gameover2_state = 22;
+      isgameover2_playing = false;
+      if (GameClearPanel* screen = MakeClearScreen(*this)) {
+        screen->Open(0, 0, false, _gamemode, 0, current_stage, beforecount, addstart_before, 0);
+        zv::Ref<Game> self(this);
+        screen->callback = [self](Result r) {
+          if (Game* g = self.get()) g->OnClearScreenAnswer(r, false, false, false);
+        };
+      }
+      PlayServices::LogStageEvent("stage_fail", current_stage);
+      account.UpdateAchievement(false, AchievementDailyType::None, AchievementType::StageFail);
+      break;
+    }
+
+    case 31: {
+      const int addstar = stage_rules::ClassicStars(level);
+      const int beforecount = account.m_currentstarcount_mode;
+      const int fills =
+          stage_rules::FillGauge(account.m_currentstarcount_mode, addstar, stage_rules::kModeGauge);
+      PlayServices::ReportScore(level + 1, 1);
+      int pluscarat = 0;
+      if (fills > 0) {
+        account.m_myjewel += stage_rules::kGaugeReward * fills;
+        SaveDataUtility::Save();
+        for (int i = 0; i < fills; ++i) PlayServices::LogEvent("clear_mode_GaugeReward");
+        pluscarat = 2;
+      }
+      TimeManager::Instance()->AccelEnd();
+      isgameClearPanelOn = true;
+      m_process_gameover2_state = 32;
+      isgameover2_playing = false;
+      if (GameClearPanel* screen = MakeClearScreen(*this)) {
+        screen->Open(0, addstar, true, _gamemode, level + 1, current_stage, beforecount, 0,
+                     pluscarat);
+        zv::Ref<Game> self(this);
+        screen->callback = [self](Result r) {
+          if (Game* g = self.get()) g->OnClearScreenAnswer(r, true, true, false);
+        };
+      }
+      PlayServices::LogEvent("classic_clear");
+      break;
+    }
+
+    default:
+      isgameover2_playing = false;
+      break;
+  }
+}

@@ -1,0 +1,149 @@
+// The screens opened during play (pause menu, help, shop) and what their answers do.
+#include "core/account.h"
+#include "core/panel.h"
+#include "core/panel_utility.h"
+#include "core/sound_manager.h"
+#include "core/time_manager.h"
+#include "play/game.h"
+#include "play/interim_screens.h"
+#include "play/play_hooks.h"
+#include "play/play_screens.h"
+
+namespace {
+
+void ClickSound() {
+  if (SoundManager* sound = SoundManager::InstanceOrNull())
+    sound->PlayEffect(SoundManager::EffectType::sound_btn_nomal);
+}
+
+// Without a registered screen: the template's panel, or nothing (the coming-soon message).
+Panel* OpenFromTemplate(const char* name) {
+  zv::Node* copy = PanelUtility::Instantiate(name);
+  if (copy == nullptr) return nullptr;
+  Panel* panel = copy->GetComponent<Panel>();
+  if (panel == nullptr) panel = copy->AddComponent<Panel>();
+  panel->Open();
+  return panel;
+}
+
+}  // namespace
+
+PlayScreens& CurrentPlayScreens() {
+  static PlayScreens screens;
+  return screens;
+}
+
+void Game::OnClickPause() {
+  if (m_leaving || noclickobj->active_self()) return;
+  if (_gamemode != 2 && blockcount < 1) return;
+  OpenPauseMenu();
+  ClickSound();
+}
+
+void Game::OnPauseMenuAnswer(MessageBox::ResultType result) {
+  Account& account = *Account::Instance();
+  switch (result) {
+    case MessageBox::ResultType::StageHome:
+      StartLeaving(PauseClick_Home(account.select_stagenum));
+      break;
+    case MessageBox::ResultType::StageReStart:
+      StartLeaving(PauseClick_Restart(account.select_stagenum));
+      break;
+    case MessageBox::ResultType::Yes:
+      if (isjustwait) ChangePanelGameMode();
+      PlayServices::DestroySquareBanner();
+      if (!account.m_adfreebuy) PlayServices::ShowBannerAd();
+      // The pause ended the speed-up's time scale.
+      if (acceliconobj != nullptr && acceliconobj->active_self())
+        TimeManager::Instance()->AccelStart();
+      if (SoundManager* sound = SoundManager::InstanceOrNull()) sound->ClearEffect();
+      break;
+    default:
+      break;
+  }
+}
+
+void Game::OnClickHelp() {
+  if (m_leaving || _GameFireState != GameFireType::None || state == State::Waiting ||
+      noclickobj->active_self())
+    return;
+  PlayServices::DestroySquareBanner();
+  zv::Ref<Game> self(this);
+  PanelCallback done = [self](MessageBox::ResultType r) {
+    Game* g = self.get();
+    if (g == nullptr) return;
+    if (!Account::Instance()->m_adfreebuy) PlayServices::ShowSquareBannerAd();
+    if (r == MessageBox::ResultType::Yes) g->isgamehelpPanelOn = false;
+  };
+  Panel* help = nullptr;
+  if (auto& open = CurrentPlayScreens().open_help) {
+    help = open(std::move(done));
+  } else if (gameHelpPanel != nullptr) {
+    help = gameHelpPanel->Open() ? gameHelpPanel : nullptr;
+  } else {
+    help = OpenFromTemplate("Panel_Help");
+  }
+  if (help == nullptr) return;
+  gameHelpPanel = help;
+  isgamehelpPanelOn = true;
+  ClickSound();
+}
+
+void Game::OnClickShop(bool btnclick) {
+  if (btnclick) ClickSound();
+  if (m_leaving || noclickobj->active_self() || _GameFireState != GameFireType::None ||
+      state == State::Waiting || (_gamemode == 0 && blockcount == 0) || islinedestroy_aniplay)
+    return;
+  // A purchase shown but not booked keeps the shop shut, so no balance is spent twice.
+  if (AnyChargePending()) return;
+  zv::Node* lowest = GetBlockChildFirst2(false);
+  if (lowest == nullptr || m_LastLine->position().y >= lowest->position().y) return;
+  OpenShop(3);
+}
+
+void Game::OnClickShop2(bool btnclick) {
+  if (btnclick) ClickSound();
+  if (m_leaving || noclickobj->active_self() || _GameFireState != GameFireType::None ||
+      state == State::Waiting || (_gamemode == 0 && blockcount == 0) || islinedestroy_aniplay)
+    return;
+  if (AnyChargePending()) return;
+  zv::Node* lowest = GetBlockChildFirst2(false);
+  if (lowest == nullptr || m_LastLine->position().y >= lowest->position().y) return;
+  OpenShop(1);
+}
+
+void Game::OnClickShop_inner() {
+  if (m_leaving || noclickobj->active_self() || _GameFireState != GameFireType::None ||
+      state == State::Waiting || (_gamemode == 0 && blockcount == 0))
+    return;
+  if (AnyChargePending()) return;
+  OpenShop(1);
+}
+
+void Game::OpenShop(int tab) {
+  ChangePanelStopMode();
+  zv::Ref<Game> self(this);
+  PanelCallback done = [self](MessageBox::ResultType r) {
+    if (Game* g = self.get()) g->OnShopAnswer(r);
+  };
+  Panel* shop = nullptr;
+  if (auto& open = CurrentPlayScreens().open_shop) {
+    shop = open(tab, std::move(done));
+  } else {
+    shop = OpenFromTemplate("Panel_Shop");
+  }
+  if (shop == nullptr) return;
+  ShopPanel = shop;
+  shopopen = true;
+}
+
+void Game::OnShopAnswer(MessageBox::ResultType result) {
+  if (isjustwait) ChangePanelGameMode();
+  if (result == MessageBox::ResultType::Yes) {
+    shopopen = false;
+    ItemReseting(7);
+    CalCulateFireBallCount();
+    ChangeBallSize();
+  }
+  if (Account::Instance()->m_adfreebuy) PlayServices::DestroyBanner();
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Interim start of a run, until the boot scene and the lobby exist: the Boot scene's launcher
+// loads or creates the player record, makes the pools and the stage scores once, and enters
+// the play scene at the stage and mode given on the command line (stage 1 by default).
+// The real boot scene replaces this file.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/engine/component.h"
+
+struct InterimLaunch {
+  int stage = 1;
+  int mode = 0;  // 0 numbered stages, 1 hundred-ball, 2 classic
+  std::optional<uint64_t> seed;
+};
+
+// "stage", "hundred" or "classic" (and 0, 1, 2); none for anything else.
+std::optional<int> ParsePlayMode(const std::string& text);
+// Where the next launcher enters play; the app sets it from its command line.
+void SetInterimLaunch(const InterimLaunch& launch);
+const InterimLaunch& CurrentInterimLaunch();
+
+// What the boot scene does once a run before play: the player record (loaded, or a new
+// profile as on a first run), the stage scores, the globals, sound and the unit pools.
+// Later calls only set the stage and mode.
+void PrepareInterimRun(const InterimLaunch& launch);
+
+// Enters play from the boot scene for a fresh launch; when play returns to the boot scene it
+// shows a play button instead, which enters the stage the player last chose.
+class InterimLauncher : public zv::Component {
+ public:
+  static constexpr const char* kPlayButtonPath = "UI Root/PlayButton";
+  void Start() override;
+
+ private:
+  void ShowPlayButton();
+  zv::Routine EnterPlay();
+  bool entering_ = false;
+};

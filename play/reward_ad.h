@@ -1,0 +1,29 @@
+#pragma once
+// Rewarded videos as the play scene asks for them: by reward spot, answered with the
+// advertisement service's result. The online layer registers the real service; until then the
+// local stand-in overlay plays them (platform/services).
+#include <functional>
+
+// The result a rewarded video reports.
+enum class ADRewardType {
+  None = 0,
+  Playing = 1,
+  Close = 2,
+  RewardClose = 3,
+  ADFREEBUY = 4,
+  LoadFail = 5
+};
+
+namespace PlayRewardAd {
+
+using Callback = std::function<void(ADRewardType)>;
+
+// The registered service; empty means the stand-in.
+std::function<void(Callback, int getspot)>& Hook();
+
+// Shows the rewarded video of `getspot` (1 to 10). An earned reward sets the spot's flag in the
+// player record and raises the daily watch-video mission before the callback gets Close; a
+// video that cannot show gives LoadFail at once.
+void ShowRewardAd(Callback callback, int getspot);
+
+}  // namespace PlayRewardAd

@@ -1,0 +1,213 @@
+// The stage-clear flow: a step machine pumped once a frame while isgameclear_playing is set.
+// It records the stars, moves the star gauge and pays its reward, reports the achievements and
+// the leaderboard, asks for a review at fixed star totals, saves and opens the clear screen.
+#include "core/account.h"
+#include "core/save_data_utility.h"
+#include "core/time_manager.h"
+#include "platform/engine/engine.h"
+#include "platform/ui/label.h"
+#include "platform/ui/sprite.h"
+#include "platform/ui/tween.h"
+#include "platform/ui/ui_root.h"
+#include "play/game.h"
+#include "play/interim_screens.h"
+#include "play/play_hooks.h"
+#include "play/stage_end_screens.h"
+#include "play/stage_rules.h"
+#include "playfield/ball.h"
+
+namespace {
+
+void ScaleToZero(zv::Node* n) {
+  if (n != nullptr) n->local_scale = {0.0f, 0.0f, 0.0f};
+}
+
+void ReportClearAchievements(int stage, int allstars) {
+  static constexpr int kStages[] = {10, 50, 100, 200, 300, 500};
+  for (int i = 0; i < 6; ++i)
+    if (stage == kStages[i]) PlayServices::UnlockAchievement(i + 1);
+  static constexpr int kStars[] = {9, 99, 499, 999, 1499};
+  for (int i = 0; i < 5; ++i)
+    if (allstars > kStars[i]) PlayServices::UnlockAchievement(11 + i);
+}
+
+}  // namespace
+
+void Game::HidePlayPieces() {
+  if (dummyBall != nullptr) {
+    ScaleToZero(dummyBall->node());
+    ScaleToZero(ballCountObj_R);
+    ScaleToZero(ballCountObj_L);
+  }
+  if (waitingBall != nullptr) ScaleToZero(waitingBall->node());
+}
+
+void Game::SwapToSquareBanner() {
+  PlayServices::DestroyBanner();
+  if (!Account::Instance()->m_adfreebuy) PlayServices::ShowSquareBannerAd();
+}
+
+void Game::ProcessGameClear_New() {
+  Account& account = *Account::Instance();
+  switch (m_process_gameclear_state) {
+    case 0:
+      m_process_gameclear_time = 0.0f;
+      m_process_gameclear_state = _gamemode == 1 ? 21 : 11;
+      break;
+
+    case 11: {
+      if (tutorial_finger != nullptr && tutorial_finger->active_self())
+        tutorial_finger->SetActive(false);
+      if (dummyBall != nullptr) ScaleToZero(dummyBall->node());
+      if (ballCountText_L != nullptr && ballCountText_R != nullptr &&
+          ballCountText_L->alpha() > 0.2f && ballCountText_R->alpha() > 0.2f) {
+        for (zv::TweenAlpha* t : {changeairplane_tweenalpha_R, changeairplane_tweenalpha_L}) {
+          if (t == nullptr) continue;
+          t->from = 1.0f;
+          t->to = 0.0f;
+          t->PlayForward();
+          t->ResetToBeginning();
+        }
+      }
+      m_process_gameclear_state = 12;
+      break;
+    }
+
+    case 12:
+      m_process_gameclear_time += zv::Engine::current().time().delta;
+      if (m_process_gameclear_time > 0.05f) {
+        m_process_gameclear_time = 0.0f;
+        m_process_gameclear_state = 13;
+      }
+      break;
+
+    case 13: {
+      noclickobj->SetActive(true);
+      const StageStar* before = account.GetMapStarData(current_stage);
+      clear_addstart_before = before != nullptr ? before->clearstar : 0;
+      clear_addstart = starcount - clear_addstart_before;
+      clear_beforecount_modename_0 = account.m_currentstarcount;
+      account.SetMapStarData(StageStar{current_stage, starcount}, true);
+      if (current_stage > account.Last_ClearStageNum() &&
+          current_stage <= stage_rules::kHighestStage) {
+        account.lastclearstage = current_stage;
+        account.UpdateAchievement(false, AchievementDailyType::None, AchievementType::StageClear);
+      }
+      if (account.m_currentstarcount >= stage_rules::kStageGauge)
+        account.m_currentstarcount -= stage_rules::kStageGauge;
+      ReportClearAchievements(current_stage, account.m_allstarcount);
+      clear_pluscarat_modename_0 = 0;
+      if (clear_beforecount_modename_0 + clear_addstart >= stage_rules::kStageGauge) {
+        account.m_myjewel += stage_rules::kGaugeReward;
+        PlayServices::LogEvent("clear_stage_GaugeReward");
+        clear_pluscarat_modename_0 = 1;
+      }
+      if (account.Last_ClearStageNum() <= stage_rules::kEarlyStageLimit &&
+          account.m_earlystagecount <= stage_rules::kEarlyStageLimit)
+        ++account.m_earlystagecount;
+      SaveDataUtility::Save();
+      PlayServices::ReportScore(account.m_allstarcount, 3);
+      PlayServices::LogStageEvent("stage_clear", current_stage);
+      if (!account.m_seereview && account.m_reviewcount < 10) {
+        const int threshold = stage_rules::ReviewStarThreshold(account.m_reviewcount);
+        if (threshold >= 0 && account.m_allstarcount >= threshold) {
+          account._ReviewOn = true;
+          ++account.m_reviewcount;
+        }
+      }
+      m_process_gameclear_state = 15;
+      break;
+    }
+
+    case 15: {
+      isgameClearPanelOn = true;
+      HidePlayPieces();
+      SwapToSquareBanner();
+      TimeManager::Instance()->AccelEnd();
+      if (GameClearPanel* screen = MakeClearScreen(*this)) {
+        screen->Open(starcount, clear_addstart, true, _gamemode, 0, current_stage,
+                     clear_beforecount_modename_0, clear_addstart_before,
+                     clear_pluscarat_modename_0);
+        zv::Ref<Game> self(this);
+        screen->callback = [self](MessageBox::ResultType r) {
+          if (Game* g = self.get()) g->OnClearScreenAnswer(r, true, true, true);
+        };
+      }
+      m_process_gameclear_state = 16;
+      isgameclear_playing = false;
+      break;
+    }
+
+    case 21: {
+      const int addstar = stage_rules::HundredBallStars(currentscore);
+      const int beforecount = account.m_currentstarcount_mode;
+      // Every 30 stars filled pays once; a big score can fill the gauge more than once.
+      const int fills =
+          stage_rules::FillGauge(account.m_currentstarcount_mode, addstar, stage_rules::kModeGauge);
+      PlayServices::ReportScore(currentscore, 2);
+      isgameClearPanelOn = true;
+      HidePlayPieces();
+      int pluscarat = 0;
+      if (fills > 0) {
+        account.m_myjewel += stage_rules::kGaugeReward * fills;
+        SaveDataUtility::Save();
+        for (int i = 0; i < fills; ++i) PlayServices::LogEvent("clear_mode_GaugeReward");
+        pluscarat = 2;
+      }
+      SwapToSquareBanner();
+      TimeManager::Instance()->AccelEnd();
+      if (GameClearPanel* screen = MakeClearScreen(*this)) {
+        screen->Open(0, addstar, true, _gamemode, currentscore, current_stage, beforecount, 0,
+                     pluscarat);
+        zv::Ref<Game> self(this);
+        screen->callback = [self](MessageBox::ResultType r) {
+          if (Game* g = self.get()) g->OnClearScreenAnswer(r, true, true, true);
+        };
+      }
+      PlayServices::LogEvent("ball_100_clear");
+      m_process_gameclear_state = 22;
+      isgameclear_playing = false;
+      break;
+    }
+
+    default:
+      // 16 and 22 are the last steps: the screen's answer ends the scene.
+      isgameclear_playing = false;
+      break;
+  }
+}
+
+void Game::OnClearScreenAnswer(MessageBox::ResultType result, bool cleared_next,
+                               bool cleared_replay, bool cleared_home) {
+  switch (result) {
+    case MessageBox::ResultType::ClearNext:
+      StartLeaving(ClearClick_Next(cleared_next));
+      break;
+    case MessageBox::ResultType::ClearReplay:
+      StartLeaving(ClearClick_Replay(cleared_replay, current_stage));
+      break;
+    case MessageBox::ResultType::ClearHome:
+      StartLeaving(ClearClick_Home(cleared_home, current_stage));
+      break;
+    default:
+      break;
+  }
+}
+
+void Game::UpdateClearCheckAchievement() {
+  if (auto* screen = dynamic_cast<GameClearPanel*>(gameClearPanel)) screen->CheckAchievement();
+}
+
+void Game::m_LastFaceStart() {
+  if (m_screen == nullptr) return;
+  if (m_screen_ta != nullptr) m_screen_ta->set_enabled(false);
+  if (zv::Node* cover = m_screen->Find("Sprite_Screen")) {
+    cover->SetActive(true);
+    if (auto* sprite = cover->GetComponent<zv::Sprite>()) sprite->set_alpha(1.0f);
+  }
+  m_screen->SetActive(true);
+  if (auto* panel = m_screen->GetComponent<zv::UiRoot>()) {
+    panel->alpha = 1.0f;
+    panel->depth = 63;
+  }
+}

@@ -1,0 +1,203 @@
+// The in-play items in a real play scene: prices in carat and stock, when a charge is booked,
+// and the faults around pending charges.
+#include <gtest/gtest.h>
+
+#include "core/account.h"
+#include "platform/ui/label.h"
+#include "play/game.h"
+#include "tests/play/stage_end_fixture.h"
+
+namespace {
+
+class ItemTest : public StageEndTest {};
+
+TEST_F(ItemTest, BallPlusPricesInCaratAndStock) {
+  struct Case {
+    int carat, stock;
+    bool bought;
+    int carat_after, stock_after;
+  };
+  const Case cases[] = {
+      {99, 0, false, 99, 0},  // too little: the shop opens, nothing is charged
+      {100, 0, true, 0, 0},   // exactly the price
+      {200, 0, true, 100, 0},
+      {50, 1, true, 50, 0},  // the stock is used before carat
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.carat << " carat, stock " << c.stock);
+    Start(1);
+    account().m_myjewel = c.carat;
+    account().m_myplusballcount = c.stock;
+    game().ShowCaratLabel();
+    const int balls = game().basicBallCount;
+    const int opens = shop_opens_;
+    game().BallBuy();
+    if (!c.bought) {
+      EXPECT_EQ(shop_opens_, opens + 1);
+      EXPECT_EQ(shop_tab_, 1);
+      EXPECT_FALSE(game().isballplus);
+    } else {
+      // Shown at once, booked when the routine gets there.
+      if (c.stock > 0) {
+        EXPECT_TRUE(game().ballplus_ruby->active_self());
+        EXPECT_EQ(game().ballplustext->text, "");
+        EXPECT_EQ(account().m_myplusballcount, c.stock);
+      } else {
+        EXPECT_EQ(Carat(), std::to_string(c.carat - 100));
+        EXPECT_EQ(account().m_myjewel, c.carat);
+      }
+      ASSERT_TRUE(WaitFor([&] { return !game().isitem; }, 300));
+      EXPECT_EQ(game().m_buyball_count, 3 * balls);
+      EXPECT_EQ(game().basicBallCount, 4 * balls);
+    }
+    EXPECT_EQ(account().m_myjewel, c.carat_after);
+    EXPECT_EQ(account().m_myplusballcount, c.stock_after);
+    EXPECT_EQ(Carat(), std::to_string(c.carat_after));
+  }
+}
+
+TEST_F(ItemTest, WholeBoardAttackBooksNearItsEndAndLeavingChargesOnce) {
+  // Leaving through the pause menu before the booking takes the price then; leaving during
+  // the tail after the booking takes nothing more.
+  for (const bool leave_before_booking : {true, false}) {
+    SCOPED_TRACE(leave_before_booking ? "before the booking" : "in the tail");
+    Start(3);
+    account().m_myjewel = 150;
+    account().m_mythunderballcount = 0;
+    game().BallThunder();
+    ASSERT_TRUE(game().isthunder);
+    EXPECT_EQ(Carat(), "50");
+    EXPECT_EQ(account().m_myjewel, 150);
+    if (!leave_before_booking) {
+      ASSERT_TRUE(WaitFor([&] { return !game().m_charge_thunder.pending; }, 60));
+      EXPECT_EQ(account().m_myjewel, 50);
+      ASSERT_TRUE(game().isitem);  // the 0.7 s tail
+    }
+    Game* old = &game();
+    const zv::RoutineId item = old->m_item_routine;
+    old->OpenPauseMenu();
+    old->gamePausePanel->Answer(MessageBox::ResultType::StageHome);
+    ASSERT_TRUE(old->m_leaving);
+    EXPECT_FALSE(h_.engine().routines().IsRunning(item));
+    EXPECT_EQ(account().m_myjewel, 50);
+    const int used = account().useThunderCounter;
+    EXPECT_NE(WaitForSceneChange(old), "");
+    EXPECT_EQ(account().m_myjewel, 50);
+    EXPECT_EQ(account().useThunderCounter, used);  // the stopped routine booked nothing later
+  }
+}
+
+TEST_F(ItemTest, NoItemWhileAnotherRunsAndNoShopWithAChargePending) {
+  Start(1);
+  account().m_myjewel = 250;
+  account().m_myplusballcount = 0;
+  account().m_mythunderballcount = 0;
+  game().BallBuy();
+  ASSERT_TRUE(game().isitem);
+  StepSeconds(0.6f);  // the blocker is down, the charge still pending
+  ASSERT_FALSE(game().noclickobj->active_self());
+  ASSERT_TRUE(game().m_charge_ballplus.pending);
+
+  game().BallThunder();
+  EXPECT_FALSE(game().isthunder);
+  game().OnClickShop2(true);
+  game().OnClickShop(true);
+  EXPECT_EQ(shop_opens_, 0);
+  // 250 carat less the pending 100 do not cover a turn cancel.
+  game().BallReturn();
+  EXPECT_FALSE(game().isballreturn);
+  EXPECT_TRUE(game().WarnNeedRuby_playon);
+
+  ASSERT_TRUE(WaitFor([&] { return !game().isitem; }, 300));
+  EXPECT_EQ(account().m_myjewel, 150);
+  EXPECT_GE(account().m_myjewel, 0);
+}
+
+TEST_F(ItemTest, LineRemovalRefusesOtherItemsWhileItRuns) {
+  CurrentPlayHooks().check_reward_ad = [] { return true; };
+  Start(41);
+  ASSERT_TRUE(game().m_thisstage_adload);
+  ASSERT_LE(game().start_plusballcount, 1);
+  const int price = game().start_plusballcount == 0 ? 100 : 200;
+  account().m_myjewel = 500;
+  account().m_myplusballcount = 0;
+  account().m_mythunderballcount = 0;
+  game().Item_LineDestroy();
+  ASSERT_TRUE(game().islinedestroy_aniplay);
+  EXPECT_EQ(Carat(), std::to_string(500 - price));
+  // The blocker is down once the first row is destroyed; the other items still wait.
+  game().noclickobj->SetActive(false);
+  game().BallBuy();
+  game().BallThunder();
+  game().BallBuy_AD();
+  EXPECT_FALSE(game().isballplus);
+  EXPECT_FALSE(game().isthunder);
+  EXPECT_FALSE(game().isadplayend_start_plusball);
+  ASSERT_TRUE(WaitFor([&] { return !game().islinedestroy_aniplay; }, 1200));
+  EXPECT_EQ(account().m_myjewel, 500 - price);
+}
+
+TEST_F(ItemTest, LineRemovalThatLosesTheStageLeavesNothingStuck) {
+  CurrentPlayHooks().check_reward_ad = [] { return true; };
+  Start(41);
+  account().m_myjewel = 300;
+  Game& g = game();
+  // Bring the lowest brick one step above the loss line: the refill's step loses the stage.
+  zv::Node* lowest = g.GetBlockChildFirst();
+  ASSERT_NE(lowest, nullptr);
+  const float cell = (g.Get_Y_Value(0) - g.Get_Y_Value(1));
+  ASSERT_GT(cell, 0.0f);
+  const float above = lowest->position().y - g.lastline_tf->position().y;
+  const int cells = static_cast<int>(above / cell);
+  g.brickBoard->local_position.y -= 64.0f * static_cast<float>(cells);
+  // An empty grid: no row to destroy, so the first pass refills and steps the board down.
+  g.m_screen_brick_array = {};
+  g.Item_LineDestroy();
+  ASSERT_TRUE(g.islinedestroy_aniplay);
+  ASSERT_TRUE(WaitFor([&] { return g.state == Game::State::GameOver; }, 1200));
+  EXPECT_FALSE(g.islinedestroy_aniplay);
+  EXPECT_FALSE(g.noclickobj->active_self());
+  EXPECT_FALSE(g.m_charge_linedestroy.pending);
+  EXPECT_EQ(account().m_myjewel, 300);
+  EXPECT_EQ(Carat(), "300");
+  // The stage end goes on: the continue offer opens.
+  EXPECT_TRUE(WaitFor([&] { return g.isgameResultPanelOn; }, 60));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ItemTest, VideoBallPlusAddsTheTurnsCountForNothing) {
+  CurrentPlayHooks().check_reward_ad = [] { return true; };
+  for (const bool earned : {true, false}) {
+    SCOPED_TRACE(earned ? "earned" : "closed early");
+    PlayRewardAd::Hook() = [earned](PlayRewardAd::Callback done, int spot) {
+      EXPECT_EQ(spot, 7);
+      if (earned) Account::Instance()->m_videoview_game_startball = true;
+      done(ADRewardType::Close);
+    };
+    Start(2);
+    account().m_myjewel = 100;
+    const int balls = game().basicBallCount;
+    game().BallBuy_AD();
+    if (earned) {
+      ASSERT_TRUE(WaitFor([&] { return game().isitem; }, 30));
+      ASSERT_TRUE(WaitFor([&] { return !game().isadplayend_start_plusball; }, 300));
+      EXPECT_EQ(game().m_buyball_count, balls);
+      EXPECT_EQ(game().basicBallCount, 2 * balls);
+      EXPECT_EQ(account().m_myjewel, 100);
+    } else {
+      // Nothing runs, so the other items are free again.
+      StepSeconds(0.2f);
+      EXPECT_FALSE(game().isadplayend_start_plusball);
+      EXPECT_FALSE(game().isitem);
+      EXPECT_EQ(game().basicBallCount, balls);
+      game().BallThunder();
+      EXPECT_TRUE(game().isthunder);
+    }
+    ASSERT_TRUE(WaitFor([&] { return !game().isitem; }, 300));
+  }
+}
+
+}  // namespace

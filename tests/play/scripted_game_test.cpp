@@ -1,0 +1,87 @@
+// A whole scripted game through the screens, drawn: stage 1 played to its clear, Next into
+// stage 2, a loss there, a continue for carat, then the pause menu's Home. The pictures of the
+// clear screen and of the continue offer go to $ZV_SHOTS_DIR when it is set.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "core/account.h"
+#include "play/game.h"
+#include "play/interim_screens.h"
+#include "tests/play/play_driver.h"
+#include "tests/play/stage_end_play.h"
+
+namespace {
+
+std::string PathOf(const zv::Node* n) {
+  std::string path = n->name();
+  for (const zv::Node* p = n->parent(); p != nullptr; p = p->parent())
+    path = p->name() + "/" + path;
+  return path;
+}
+
+// The path of a button of the open screen `panel`.
+std::string ButtonOf(const zv::Component* panel, const char* name) {
+  const zv::Node* button = panel->node()->FindDeep(name);
+  return button != nullptr ? PathOf(button) : std::string();
+}
+
+TEST(ScriptedGame, ClearNextLossContinueAndHome) {
+  Harness h;
+  PlayDriver d(h);
+  const char* env = std::getenv("ZV_SHOTS_DIR");
+  const std::filesystem::path shots = env != nullptr ? env : (h.data_dir() / "shots").string();
+  std::filesystem::create_directories(shots);
+  // Frames are drawn only for the pictures.
+  h.engine().set_render_this_frame(false);
+
+  EnterPlayScene(h, 1, 0, 7);
+  ASSERT_TRUE(d.WaitUntilCanAim());
+  PlayOutcome outcome = PlayOutcome::Aim;
+  for (int turn = 0; turn < 80 && outcome == PlayOutcome::Aim; ++turn)
+    outcome = d.PlayTurn(d.BotAngle(turn));
+  ASSERT_EQ(outcome, PlayOutcome::Clear);
+  ASSERT_TRUE(h.WaitFor([&] { return d.game()->isgameClearPanelOn; }));
+  auto* clear = dynamic_cast<GameClearPanel*>(d.game()->gameClearPanel);
+  ASSERT_NE(clear, nullptr);
+  h.Step(40);  // the screen's opening tweens
+  EXPECT_TRUE(h.Screenshot(shots / "stage_clear.png"));
+
+  Game* first = d.game();
+  zv::Ref<Game> first_alive(first);
+  ASSERT_TRUE(h.Press(ButtonOf(clear, "Button_Next")));
+  ASSERT_TRUE(h.WaitFor([&] { return !first_alive && d.game() != nullptr; }, 300));
+  EXPECT_EQ(Account::Instance()->select_stagenum, 2);
+  ASSERT_TRUE(d.WaitUntilCanAim());
+
+  // Bring the lowest bricks one row above the last line: the next turn start loses.
+  Game& g = *d.game();
+  Account::Instance()->m_myjewel = 500;
+  zv::Node* lowest = g.GetBlockChildFirst();
+  ASSERT_NE(lowest, nullptr);
+  const float cell = g.Get_Y_Value(0) - g.Get_Y_Value(1);
+  const int cells = static_cast<int>((lowest->position().y - g.lastline_tf->position().y) / cell);
+  g.brickBoard->local_position.y -= 64.0f * static_cast<float>(cells);
+  ASSERT_TRUE(d.FireAt(70.0f));
+  ASSERT_EQ(d.StepUntilNextAim(), PlayOutcome::Loss);
+  ASSERT_TRUE(h.WaitFor([&] { return g.isgameResultPanelOn && g.gameResultPanel != nullptr; }));
+  h.Step(30);
+  EXPECT_TRUE(h.Screenshot(shots / "continue_offer.png"));
+  ASSERT_TRUE(h.Press(ButtonOf(g.gameResultPanel, "Button_Carat")));
+  ASSERT_TRUE(h.WaitFor([&] { return g.state == Game::State::Control; }, 300));
+  EXPECT_EQ(g.continue_count, 1);
+  EXPECT_EQ(Account::Instance()->m_myjewel, 400);
+  ASSERT_TRUE(d.WaitUntilCanAim());
+
+  zv::Ref<Game> second_alive(&g);
+  g.OnClickPause();
+  ASSERT_TRUE(g.gamePausePanel->isOpened);
+  h.Step(20);
+  ASSERT_TRUE(h.Press(ButtonOf(g.gamePausePanel, "Button_Home")));
+  ASSERT_TRUE(h.WaitFor([&] { return !second_alive; }, 300));
+  EXPECT_EQ(h.engine().scenes().active_name(), Game::LobbyScene());
+}
+
+}  // namespace

@@ -1,0 +1,195 @@
+// The unfinished-stage record a running stage writes, and its resume: after the app is killed
+// at a turn start the stage comes back as it was, and a record that does not hold up is
+// refused and erased.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/account.h"
+#include "core/save_data_utility.h"
+#include "play/game.h"
+#include "playfield/brick.h"
+#include "playfield/item.h"
+#include "tests/play/stage_end_fixture.h"
+#include "tests/playfield/log_capture.h"
+
+namespace {
+
+// Stage 8 has no spread items, so nothing on it draws from the random source.
+constexpr int kStage = 8;
+constexpr uint64_t kSeed = 11;
+const std::vector<float> kAngles = {25.0f, -40.0f, 55.0f, -15.0f, 35.0f, -60.0f, 10.0f, -30.0f};
+constexpr int kKilledAfter = 3;
+
+class StageRecord : public StageEndTest {};
+
+TEST_F(StageRecord, WrittenAtEachTurnStartAfterTheFirstWithTheBoard) {
+  Start(kStage);
+  EXPECT_FALSE(SaveDataUtility::Load_Stage(SaveDataUtility::kStageKey).has_value());
+  ASSERT_EQ(d_.PlayTurn(kAngles[0]), PlayOutcome::Aim);
+  const auto record = SaveDataUtility::Load_Stage(SaveDataUtility::kStageKey);
+  ASSERT_TRUE(record.has_value());
+  Game& g = game();
+  EXPECT_EQ(record->stagenum, kStage);
+  EXPECT_EQ(record->stage_score, g.currentscore);
+  EXPECT_EQ(record->remainblockcount, g.blockcount);
+  EXPECT_EQ(record->m_buyball_count, 0);
+  EXPECT_FALSE(record->islinedestroy);
+  EXPECT_FLOAT_EQ(record->BirckBoard_Y, g.brickBoard->local_position.y);
+  size_t units = 0;
+  for (zv::Node* c : {g.itemContainer, g.brickContainer, g.wallContainer})
+    units += c->child_count();
+  EXPECT_EQ(record->objectlist.size(), units);
+}
+
+TEST_F(StageRecord, BoardObjectsFollowTheirRules) {
+  Start(kStage);
+  Game& g = game();
+  Item* ball = nullptr;
+  for (const auto& child : g.itemContainer->children())
+    if (Item* it = child->GetComponent<Item>(); it != nullptr && it->itemType == ItemType::Ball)
+      ball = it;
+  ASSERT_NE(ball, nullptr);
+  const size_t all = g.Set_SaveStage().size();
+  // A ball item whose pick-up is flying is counted in the ball count, not stored.
+  ball->_aniplay = true;
+  EXPECT_EQ(g.Set_SaveStage().size(), all - 1);
+  EXPECT_EQ(g.Set_SaveStage_GetAniItemCount(), 1);
+  ball->_aniplay = false;
+  // A brick with no hit points left is an empty slot.
+  Brick* brick = g.brickContainer->child(0)->GetComponent<Brick>();
+  ASSERT_NE(brick, nullptr);
+  const int hp = brick->remainHP;
+  brick->remainHP = 0;
+  const auto objects = g.Set_SaveStage();
+  brick->remainHP = hp;
+  int slots = 0;
+  for (const Save_Stage_Object& o : objects) slots += o.IsBlockOrItem == 3 ? 1 : 0;
+  EXPECT_EQ(slots, 1);
+  // Other modes write nothing.
+  g._gamemode = 1;
+  g.Save_StageData(true);
+  g._gamemode = 0;
+  EXPECT_FALSE(SaveDataUtility::Load_Stage(SaveDataUtility::kStageKey).has_value());
+}
+
+// Plays `angles` from the current aim and returns the board hash at the end.
+uint64_t PlayOn(PlayDriver& d, const std::vector<float>& angles) {
+  for (float a : angles)
+    if (d.PlayTurn(a) != PlayOutcome::Aim) break;
+  return d.BoardHash();
+}
+
+// Resumes the record stored in `dir` as the boot scene and the lobby would.
+void ResumeFrom(Harness& h) {
+  EnterPlayScene(h, kStage, 0, kSeed);  // the scene is replaced below, once the record is read
+  Account& account = *Account::Instance();
+  auto record = SaveDataUtility::Load_Stage(SaveDataUtility::kStageKey);
+  ASSERT_TRUE(record.has_value());
+  account.m_loadstage_success = true;
+  account.m_loadstage_data = record;
+  account.select_stagenum = record->stagenum;
+  h.Start("Boot");
+  h.Step();
+  h.Start("Game");
+}
+
+TEST(StageResume, AStageKilledAtATurnStartGoesOnToTheSameBoard) {
+  uint64_t uninterrupted = 0;
+  {
+    HarnessOptions o;
+    o.draw = false;
+    Harness h(o);
+    PlayDriver d(h);
+    EnterPlayScene(h, kStage, 0, kSeed);
+    ASSERT_TRUE(d.WaitUntilCanAim());
+    uninterrupted = PlayOn(d, kAngles);
+  }
+
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("zv-resume-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::string command = std::string(STAGE_RESUME_CHILD) + " " + dir.string() + " " +
+                        std::to_string(kStage) + " " + std::to_string(kSeed);
+  for (int i = 0; i < kKilledAfter; ++i) command += " " + std::to_string(kAngles[i]);
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGKILL))
+      << "the child ended with status " << status;
+
+  uint64_t resumed = 0;
+  {
+    HarnessOptions o;
+    o.draw = false;
+    o.data_dir = dir;
+    Harness h(o);
+    PlayDriver d(h);
+    ResumeFrom(h);
+    ASSERT_TRUE(d.WaitUntilCanAim());
+    ASSERT_EQ(d.game()->state, Game::State::Control);
+    // Resumed, not started afresh: the stage's score and its first-turn mark are back.
+    EXPECT_TRUE(d.game()->start_stage);
+    EXPECT_TRUE(d.game()->m_startblockanditem_start_check);
+    EXPECT_GT(d.game()->currentscore, 0);
+    resumed = PlayOn(d, std::vector<float>(kAngles.begin() + kKilledAfter, kAngles.end()));
+  }
+  std::filesystem::remove_all(dir);
+  EXPECT_EQ(resumed, uninterrupted);
+}
+
+TEST(StageResume, AHostileRecordIsRefusedErasedAndTheStageStartsAfresh) {
+  struct Case {
+    const char* what;
+    void (*spoil)(Save_Stage&);
+  };
+  const Case cases[] = {
+      {"unknown brick type", [](Save_Stage& r) { r.objectlist.at(0).BrickOrItemType = 77; }},
+      {"another stage", [](Save_Stage& r) { r.stagenum = kStage + 1; }},
+      {"a unit far off the board", [](Save_Stage& r) { r.objectlist.at(0).X = 90000.0f; }},
+      {"no balls", [](Save_Stage& r) { r.before_ballcount = 0; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HarnessOptions o;
+    o.draw = false;
+    Harness h(o);
+    PlayDriver d(h);
+    EnterPlayScene(h, kStage, 0, kSeed);
+    ASSERT_TRUE(d.WaitUntilCanAim());
+    ASSERT_EQ(d.PlayTurn(kAngles[0]), PlayOutcome::Aim);
+    auto record = SaveDataUtility::Load_Stage(SaveDataUtility::kStageKey);
+    ASSERT_TRUE(record.has_value());
+    ASSERT_FALSE(record->objectlist.empty());
+    c.spoil(*record);
+    const int stage = kStage;
+    ASSERT_TRUE(SaveDataUtility::Save_Stage(SaveDataUtility::kStageKey, &*record));
+
+    LogCapture log;
+    Account& account = *Account::Instance();
+    account.m_loadstage_success = true;
+    account.m_loadstage_data = SaveDataUtility::Load_Stage(SaveDataUtility::kStageKey);
+    account.select_stagenum = stage;
+    h.Start("Boot");
+    h.Step();
+    h.Start("Game");
+    h.Step();
+    bool refused = false;
+    for (const std::string& line : log.lines())
+      refused = refused ||
+                line.find("unfinished-stage record is refused and erased") != std::string::npos;
+    EXPECT_TRUE(refused);
+    EXPECT_FALSE(SaveDataUtility::Load_Stage(SaveDataUtility::kStageKey).has_value());
+    EXPECT_FALSE(account.m_loadstage_data.has_value());
+    ASSERT_TRUE(d.WaitUntilCanAim());
+    EXPECT_EQ(d.game()->currentscore, 0);
+    EXPECT_EQ(d.game()->continue_count, 0);
+  }
+}
+
+}  // namespace
