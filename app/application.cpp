@@ -136,7 +136,11 @@ int RunApplication(const AppOptions& options) {
 
       int due = static_cast<int>(accumulator / zv::Time::kLogicDelta);
       for (int i = 0; i < due && !engine.quit_requested(); ++i) {
-        engine.set_render_this_frame(i == due - 1);
+        // Headless with a frame count draws only the last frame: the software surface is slow
+        // and only the screenshot sees it.
+        const bool last_headless = options.frames && logic_frames + 1 >= *options.frames;
+        engine.set_render_this_frame(options.headless && options.frames ? last_headless
+                                                                        : i == due - 1);
         engine.Step(zv::Time::kLogicDelta);
         accumulator -= zv::Time::kLogicDelta;
         if (options.frames && ++logic_frames >= *options.frames) engine.Quit();
