@@ -1,12 +1,22 @@
 #include "play/stage_record_check.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <tuple>
 
+#include <spdlog/spdlog.h>
+
+#include "core/account.h"
+#include "core/current_prefs.h"
+#include "core/save_data_utility.h"
+#include "platform/store/preference_store.h"
 #include "play/stage_rules.h"
 #include "playfield/game_unit_factory.h"
 #include "playfield/item_type.h"
+#include "playfield/map_id.h"
+#include "playfield/stage_score.h"
+#include "playfield/state_in.h"
 
 namespace {
 
@@ -51,7 +61,13 @@ std::string CheckStageRecord(const Save_Stage& r, const StageRecordLimits& limit
   if (!std::isfinite(r.m_passballcount) || r.m_passballcount < 0.0f ||
       r.m_passballcount > 5.0f * kMaxRecordBalls)
     return "the brick-pass ball count is not a usable number";
-  if (!std::isfinite(r.BirckBoard_Y)) return "the board position is not a number";
+  // The board steps down a cell a turn: at most once per map row, per board row and per line a
+  // continue clears, with room for the brick pass; it never rises far above its start.
+  const double cells_down =
+      limits.map_cells / 11.0 + 13.0 + 3.0 * static_cast<double>(r.continue_count) + 16.0;
+  if (!std::isfinite(r.BirckBoard_Y) || r.BirckBoard_Y > 64.0f * 16.0f ||
+      static_cast<double>(r.BirckBoard_Y) < -64.0 * cells_down)
+    return "the board position is outside the stage";
   if (!std::isfinite(r.Dummy_X) || std::fabs(r.Dummy_X) > 360.0f)
     return "the launcher position is outside the board";
 
@@ -75,4 +91,38 @@ std::string CheckStageRecord(const Save_Stage& r, const StageRecordLimits& limit
       return at + "too many objects in one place";
   }
   return {};
+}
+
+StageRecordLimits LimitsOfStage(int stagenum, int select_stagenum) {
+  StageRecordLimits limits;
+  limits.select_stagenum = select_stagenum;
+  const auto id = StageMapId(stagenum);
+  if (!id) return limits;
+  Account& account = *Account::Instance();
+  account.ReadFile(*id);
+  if (const auto* cells = account.GetMap(*id)) limits.map_cells = static_cast<int>(cells->size());
+  const std::string score = StageScore::Instance()->GetScore(stagenum);
+  const size_t comma = score.find(',');
+  if (comma != std::string::npos) {
+    const int first = std::atoi(score.c_str());
+    const int second = std::atoi(score.c_str() + comma + 1);
+    limits.has_score = first > 0 && second > first;
+  }
+  return limits;
+}
+
+std::optional<Save_Stage> LoadUnfinishedStage() {
+  zv::PreferenceStore* store = CurrentPrefs();
+  if (store == nullptr) return std::nullopt;
+  const auto bytes = store->GetBytes(SaveDataUtility::kStageKey);
+  if (!bytes || bytes->size() < 2) return std::nullopt;
+  std::string why;
+  std::optional<Save_Stage> record = SaveDataUtility::ReadStage(*bytes, &why);
+  if (record) why = CheckStageRecord(*record, LimitsOfStage(record->stagenum, record->stagenum));
+  if (!why.empty()) {
+    spdlog::warn("the unfinished-stage record is refused and erased: {}", why);
+    SaveDataUtility::Save_Stage_Clean();
+    return std::nullopt;
+  }
+  return record;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The unfinished-stage record comes from storage and is treated as outside input: before a
 // stage is rebuilt from it, every field it holds must be one the game could have written.
+#include <optional>
 #include <string>
 
 #include "core/save_stage.h"
@@ -19,3 +20,12 @@ inline constexpr int kMaxStackedObjects = 8;
 // Why the record cannot be resumed; empty when every field passes. Positions are checked for
 // being finite here and against the board by the resume, which knows where the board is.
 std::string CheckStageRecord(const Save_Stage& record, const StageRecordLimits& limits);
+
+// The limits of a stage as the game has it: its map (read into the map cache) and its score
+// record. A stage number outside 1..12000 has neither.
+StageRecordLimits LimitsOfStage(int stagenum, int select_stagenum);
+
+// The stored unfinished-stage record for the lobby's continue offer, or none. Bytes that do not
+// read as a record, and a record that fails CheckStageRecord for its own stage, are erased with
+// a log line, so a damaged record is never offered.
+std::optional<Save_Stage> LoadUnfinishedStage();

@@ -22,8 +22,6 @@
 #include "playfield/character.h"
 #include "playfield/game_unit_factory.h"
 #include "playfield/item.h"
-#include "playfield/map_id.h"
-#include "playfield/stage_score.h"
 
 namespace {
 
@@ -45,15 +43,6 @@ float RoundHalfEven2(float y) {
   return static_cast<float>(std::nearbyint(static_cast<double>(y) * 100.0) / 100.0);
 }
 
-bool HasScoreRecord(int stage) {
-  const std::string score = StageScore::Instance()->GetScore(stage);
-  const size_t comma = score.find(',');
-  if (comma == std::string::npos) return false;
-  const int first = std::atoi(score.c_str());
-  const int second = std::atoi(score.c_str() + comma + 1);
-  return first > 0 && second > first;
-}
-
 }  // namespace
 
 bool Game::ResumeUnfinishedStage() {
@@ -61,14 +50,7 @@ bool Game::ResumeUnfinishedStage() {
   if (!account.m_loadstage_data) return false;
   const Save_Stage R = *account.m_loadstage_data;
 
-  StageRecordLimits limits;
-  limits.select_stagenum = account.select_stagenum;
-  if (const auto id = StageMapId(R.stagenum)) {
-    account.ReadFile(*id);
-    if (const auto* cells = account.GetMap(*id)) limits.map_cells = static_cast<int>(cells->size());
-    limits.has_score = HasScoreRecord(R.stagenum);
-  }
-  std::string why = CheckStageRecord(R, limits);
+  std::string why = CheckStageRecord(R, LimitsOfStage(R.stagenum, account.select_stagenum));
 
   // Every unit must land inside the board or in the hidden rows above it.
   if (why.empty()) {

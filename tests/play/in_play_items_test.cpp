@@ -56,6 +56,77 @@ TEST_F(ItemTest, BallPlusPricesInCaratAndStock) {
   }
 }
 
+TEST_F(ItemTest, WholeBoardAttackPricesInCaratAndStock) {
+  struct Case {
+    int carat, stock;
+    bool bought;
+    int carat_after, stock_after;
+  };
+  const Case cases[] = {
+      {99, 0, false, 99, 0}, {100, 0, true, 0, 0}, {200, 0, true, 100, 0}, {50, 1, true, 50, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.carat << " carat, stock " << c.stock);
+    Start(3);
+    account().m_myjewel = c.carat;
+    account().m_mythunderballcount = c.stock;
+    game().ShowCaratLabel();
+    const int opens = shop_opens_;
+    game().BallThunder();
+    EXPECT_EQ(game().isthunder, c.bought);
+    EXPECT_EQ(shop_opens_, opens + (c.bought ? 0 : 1));
+    ASSERT_TRUE(WaitFor([&] { return !game().isitem && !game().isthunder; }, 300));
+    EXPECT_EQ(account().m_myjewel, c.carat_after);
+    EXPECT_EQ(account().m_mythunderballcount, c.stock_after);
+    EXPECT_EQ(Carat(), std::to_string(c.carat_after));
+  }
+  // A ball plus from the stock earlier in the turn does not make a carat attack use a stock.
+  Start(3);
+  account().m_myjewel = 100;
+  account().m_myplusballcount = 1;
+  account().m_mythunderballcount = 0;
+  game().BallBuy();
+  ASSERT_TRUE(WaitFor([&] { return !game().isitem; }, 300));
+  game().BallThunder();
+  ASSERT_TRUE(game().isthunder);
+  ASSERT_TRUE(WaitFor([&] { return !game().isthunder; }, 300));
+  EXPECT_EQ(account().m_myjewel, 0);
+  EXPECT_EQ(account().m_myplusballcount, 0);
+  EXPECT_EQ(account().m_mythunderballcount, 0);
+}
+
+TEST_F(ItemTest, LineRemovalPricesByTurn) {
+  CurrentPlayHooks().check_reward_ad = [] { return true; };
+  // The first turn start's board step already raises the turn index to 1, so the 100-carat
+  // price is set by hand here; turn 2 is the second aim, where nothing is offered.
+  struct Case {
+    int turn, carat;
+    bool bought, shop;
+    int carat_after;
+  };
+  const Case cases[] = {{0, 99, false, true, 99},   {0, 100, true, false, 0},
+                        {0, 200, true, false, 100}, {1, 199, false, true, 199},
+                        {1, 200, true, false, 0},   {2, 500, false, false, 500}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "turn " << c.turn << ", " << c.carat << " carat");
+    Start(41);
+    ASSERT_EQ(game().start_plusballcount, 1);
+    if (c.turn == 0) game().start_plusballcount = 0;
+    if (c.turn == 2) {
+      ASSERT_EQ(d_.PlayTurn(d_.BotAngle(0)), PlayOutcome::Aim);
+    }
+    ASSERT_EQ(game().start_plusballcount, c.turn);
+    account().m_myjewel = c.carat;
+    game().ShowCaratLabel();
+    const int opens = shop_opens_;
+    game().Item_LineDestroy();
+    EXPECT_EQ(game().islinedestroy_aniplay, c.bought);
+    EXPECT_EQ(shop_opens_, opens + (c.shop ? 1 : 0));
+    ASSERT_TRUE(WaitFor([&] { return !game().islinedestroy_aniplay; }, 1200));
+    EXPECT_EQ(account().m_myjewel, c.carat_after);
+    EXPECT_EQ(Carat(), std::to_string(c.carat_after));
+  }
+}
+
 TEST_F(ItemTest, WholeBoardAttackBooksNearItsEndAndLeavingChargesOnce) {
   // Leaving through the pause menu before the booking takes the price then; leaving during
   // the tail after the booking takes nothing more.

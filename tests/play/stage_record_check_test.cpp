@@ -75,6 +75,8 @@ TEST(StageRecordCheck, HostileFieldsAreRefused) {
       {"NaN pass count", [nan](Save_Stage& r, auto&) { r.m_passballcount = nan; }},
       {"NaN board", [nan](Save_Stage& r, auto&) { r.BirckBoard_Y = nan; }},
       {"launcher off the board", [](Save_Stage& r, auto&) { r.Dummy_X = 5000.0f; }},
+      {"board far below the stage", [](Save_Stage& r, auto&) { r.BirckBoard_Y = -1.0e9f; }},
+      {"board far above its start", [](Save_Stage& r, auto&) { r.BirckBoard_Y = 5000.0f; }},
       {"brick pass of 9 rows", [](Save_Stage& r, auto&) { r.ispassball = 9; }},
       {"more cells created than the map has",
        [](Save_Stage& r, auto&) { r.stage_lastcreateblockcount = 221; }},

@@ -7,13 +7,17 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/account.h"
+#include "core/current_prefs.h"
 #include "core/save_data_utility.h"
+#include "platform/store/preference_store.h"
 #include "play/game.h"
+#include "play/stage_record_check.h"
 #include "playfield/brick.h"
 #include "playfield/item.h"
 #include "tests/play/stage_end_fixture.h"
@@ -77,6 +81,55 @@ TEST_F(StageRecord, BoardObjectsFollowTheirRules) {
   g.Save_StageData(true);
   g._gamemode = 0;
   EXPECT_FALSE(SaveDataUtility::Load_Stage(SaveDataUtility::kStageKey).has_value());
+}
+
+TEST_F(StageRecord, TheLobbysLoadErasesAnUnreadableOrHostileRecord) {
+  Start(kStage);
+  ASSERT_EQ(d_.PlayTurn(kAngles[0]), PlayOutcome::Aim);
+  zv::PreferenceStore& store = *CurrentPrefs();
+  const auto stored = store.GetBytes(SaveDataUtility::kStageKey);
+  ASSERT_TRUE(stored.has_value());
+  const auto good = LoadUnfinishedStage();
+  ASSERT_TRUE(good.has_value());
+  EXPECT_EQ(good->stagenum, kStage);
+
+  auto with_count = [&](int32_t n) {
+    std::vector<uint8_t> b = *stored;
+    std::memcpy(b.data() + 28, &n, 4);
+    return b;
+  };
+  auto with_record = [&](void (*spoil)(Save_Stage&)) {
+    Save_Stage r = *good;
+    spoil(r);
+    return SaveDataUtility::PackStage(r);
+  };
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+  };
+  const Case cases[] = {
+      {"object count past the end", with_count(0x7fffffff)},
+      {"object count wrapping in 32 bits", with_count(143165577)},
+      {"cut short", std::vector<uint8_t>(stored->begin(), stored->begin() + 40)},
+      {"stage 0", with_record([](Save_Stage& r) { r.stagenum = 0; })},
+      {"stage 12001", with_record([](Save_Stage& r) { r.stagenum = 12001; })},
+      {"unknown item type", with_record([](Save_Stage& r) {
+         r.objectlist.push_back({2, 9, 14.0f, -470.0f, 0, 0, 0, false, false});
+       })},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    store.SetBytes(SaveDataUtility::kStageKey, c.bytes);
+    LogCapture log;
+    EXPECT_FALSE(LoadUnfinishedStage().has_value());
+    bool logged = false;
+    for (const std::string& line : log.lines())
+      logged =
+          logged || line.find("unfinished-stage record is refused and erased") != std::string::npos;
+    EXPECT_TRUE(logged);
+    const auto left = store.GetBytes(SaveDataUtility::kStageKey);
+    EXPECT_TRUE(!left || left->size() < 2) << "the record was not erased";
+  }
 }
 
 // Plays `angles` from the current aim and returns the board hash at the end.
