@@ -92,14 +92,27 @@ void Game::LeaveTo(const std::string& scene) {
   Account::Instance()->SaveGoogleData();
 }
 
+namespace {
+
+// The record changes, the save and the scene load shared by the five routines.
+void FinishLeaving(Game& g, stage_rules::Leave routine, int stagenum) {
+  Account& account = *Account::Instance();
+  const stage_rules::LeavePlan plan =
+      stage_rules::PlanLeaving(routine, g._gamemode, g.current_stage, stagenum,
+                               account.Last_ClearStageNum(), account.m_earlystagecount);
+  if (plan.erase_record) EraseUnfinishedStage();
+  if (plan.save_before_load) SaveDataUtility::Save();
+  g.LeaveTo(plan.scene == stage_rules::LeaveScene::Play ? "Game" : Game::LobbyScene());
+}
+
+}  // namespace
+
 zv::Routine Game::PauseClick_Home(int m_stagenum) {
   ItemReseting_Pause();
   co_await LeaveBegin();
   LogModeEvent(_gamemode, "classic_cancel_stop", "ball_100_cancel_stop", "stage_cancel_stop",
                m_stagenum);
-  if (_gamemode == 0) EraseUnfinishedStage();
-  SaveDataUtility::Save();
-  LeaveTo(LobbyScene());
+  FinishLeaving(*this, stage_rules::Leave::PauseHome, m_stagenum);
 }
 
 zv::Routine Game::PauseClick_Restart(int m_stagenum) {
@@ -107,48 +120,30 @@ zv::Routine Game::PauseClick_Restart(int m_stagenum) {
   co_await LeaveBegin();
   LogModeEvent(_gamemode, "classic_start_stop", "ball_100_start_stop", "stage_start_stop",
                m_stagenum);
-  Account& account = *Account::Instance();
-  if (_gamemode == 0) {
-    EraseUnfinishedStage();
-    if (current_stage >= 50 ||
-        (m_stagenum <= 15 && account.Last_ClearStageNum() <= 14 && account.m_earlystagecount <= 14))
-      SaveDataUtility::Save();
-  } else {
-    SaveDataUtility::Save();
-  }
-  LeaveTo("Game");
+  FinishLeaving(*this, stage_rules::Leave::PauseRestart, m_stagenum);
 }
 
 zv::Routine Game::ClearClick_Home(bool iscleared, int m_current_stage) {
   co_await LeaveBegin();
   LogModeEvent(_gamemode, "classic_cancel_clear", "ball_100_cancel_clear",
                iscleared ? "stage_cancel_clear" : "stage_cancel_fail", m_current_stage);
-  SaveDataUtility::Save();
-  LeaveTo(LobbyScene());
+  FinishLeaving(*this, stage_rules::Leave::ClearHome, m_current_stage);
 }
 
 zv::Routine Game::ClearClick_Next(bool iscleared) {
   co_await LeaveBegin();
   Account& account = *Account::Instance();
-  if (_gamemode == 0) {
-    if (iscleared) {
-      if (account.select_stagenum < account.GetMaxState()) ++account.select_stagenum;
-      LogStageMilestone(account);
-      PlayServices::LogStageEvent("stage_start_next", account.select_stagenum);
-    }
-    SaveDataUtility::Save();
-    LeaveTo("Game");
-  } else {
-    // The other modes have no next stage: back to the lobby instead of staying on a dead scene.
-    SaveDataUtility::Save();
-    LeaveTo(LobbyScene());
+  if (_gamemode == 0 && iscleared) {
+    if (account.select_stagenum < account.GetMaxState()) ++account.select_stagenum;
+    LogStageMilestone(account);
+    PlayServices::LogStageEvent("stage_start_next", account.select_stagenum);
   }
+  FinishLeaving(*this, stage_rules::Leave::ClearNext, account.select_stagenum);
 }
 
 zv::Routine Game::ClearClick_Replay(bool iscleared, int m_current_stage) {
   co_await LeaveBegin();
   LogModeEvent(_gamemode, "classic_start_clear", "ball_100_start_clear",
                iscleared ? "stage_start_next" : "stage_start_fail", m_current_stage);
-  SaveDataUtility::Save();
-  LeaveTo("Game");
+  FinishLeaving(*this, stage_rules::Leave::ClearReplay, m_current_stage);
 }

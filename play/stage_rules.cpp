@@ -68,4 +68,27 @@ float PassMultiplier(int ballpass) {
   return kMultipliers[ballpass - 2];
 }
 
+LeavePlan PlanLeaving(Leave routine, int mode, int current_stage, int stagenum, int last_clear,
+                      int early_count) {
+  switch (routine) {
+    case Leave::PauseHome:
+      return {mode == 0, true, LeaveScene::Lobby};
+    case Leave::PauseRestart: {
+      // The early stages and the later ones save at once; the record is saved after the load
+      // in any case.
+      const bool early =
+          stagenum <= 15 && last_clear <= kEarlyStageLimit && early_count <= kEarlyStageLimit;
+      return {mode == 0, mode != 0 || current_stage >= 50 || early, LeaveScene::Play};
+    }
+    case Leave::ClearHome:
+      return {false, true, LeaveScene::Lobby};
+    case Leave::ClearNext:
+      // Only the stage mode has a next stage; the others go back to the lobby.
+      return {false, mode == 0, mode == 0 ? LeaveScene::Play : LeaveScene::Lobby};
+    case Leave::ClearReplay:
+      return {false, true, LeaveScene::Play};
+  }
+  return {};
+}
+
 }  // namespace stage_rules

@@ -46,4 +46,20 @@ std::string StageDigits(int stage);
 // The ball multiplier of a brick pass of k rows (2 to 7); 1 for any other k.
 float PassMultiplier(int ballpass);
 
+// What each way out of the play scene does besides its analytics: whether it erases the
+// unfinished-stage record, whether it saves the player record before the next scene loads (it
+// is saved once more after in every case), and the scene it loads.
+enum class Leave { PauseHome, PauseRestart, ClearHome, ClearNext, ClearReplay };
+enum class LeaveScene { Lobby, Play };
+struct LeavePlan {
+  bool erase_record = false;
+  bool save_before_load = false;
+  LeaveScene scene = LeaveScene::Lobby;
+  bool operator==(const LeavePlan&) const = default;
+};
+// `current_stage` is the stage in play, `last_clear` the highest cleared stage and
+// `early_count` the early-stage count of the player record.
+LeavePlan PlanLeaving(Leave routine, int mode, int current_stage, int stagenum, int last_clear,
+                      int early_count);
+
 }  // namespace stage_rules

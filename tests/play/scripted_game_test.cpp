@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/account.h"
+#include "platform/ui/label.h"
 #include "play/game.h"
 #include "play/interim_screens.h"
 #include "tests/play/play_driver.h"
@@ -59,6 +60,7 @@ TEST(ScriptedGame, ClearNextLossContinueAndHome) {
   // Bring the lowest bricks one row above the last line: the next turn start loses.
   Game& g = *d.game();
   Account::Instance()->m_myjewel = 500;
+  g.ShowCaratLabel();
   zv::Node* lowest = g.GetBlockChildFirst();
   ASSERT_NE(lowest, nullptr);
   const float cell = g.Get_Y_Value(0) - g.Get_Y_Value(1);
@@ -68,11 +70,21 @@ TEST(ScriptedGame, ClearNextLossContinueAndHome) {
   ASSERT_EQ(d.StepUntilNextAim(), PlayOutcome::Loss);
   ASSERT_TRUE(h.WaitFor([&] { return g.isgameResultPanelOn && g.gameResultPanel != nullptr; }));
   h.Step(30);
-  EXPECT_TRUE(h.Screenshot(shots / "continue_offer.png"));
+  EXPECT_TRUE(h.Screenshot(shots / "continue.png"));
   ASSERT_TRUE(h.Press(ButtonOf(g.gameResultPanel, "Button_Carat")));
   ASSERT_TRUE(h.WaitFor([&] { return g.state == Game::State::Control; }, 300));
   EXPECT_EQ(g.continue_count, 1);
   EXPECT_EQ(Account::Instance()->m_myjewel, 400);
+  EXPECT_EQ(g.m_my_carat->text, "400");
+  ASSERT_TRUE(d.WaitUntilCanAim());
+  // The play goes on after the continue.
+  const PlayOutcome after = d.PlayTurn(d.BotAngle(0));
+  EXPECT_TRUE(after == PlayOutcome::Aim || after == PlayOutcome::Loss) << ToString(after);
+  if (after == PlayOutcome::Loss) {
+    ASSERT_TRUE(h.WaitFor([&] { return g.isgameResultPanelOn; }));
+    ASSERT_TRUE(h.Press(ButtonOf(g.gameResultPanel, "Button_Carat")));
+    ASSERT_TRUE(h.WaitFor([&] { return g.state == Game::State::Control; }, 300));
+  }
   ASSERT_TRUE(d.WaitUntilCanAim());
 
   zv::Ref<Game> second_alive(&g);

@@ -70,3 +70,41 @@ TEST(StageRules, ReviewThresholdsAndDigits) {
   EXPECT_FLOAT_EQ(PassMultiplier(1), 1.0f);
   EXPECT_FLOAT_EQ(PassMultiplier(8), 1.0f);
 }
+
+TEST(StageRules, WhatEachWayOutSavesAndLoads) {
+  using L = Leave;
+  constexpr LeaveScene Lobby = LeaveScene::Lobby, Play = LeaveScene::Play;
+  struct Case {
+    const char* what;
+    Leave routine;
+    int mode, current_stage, stagenum, last_clear, early_count;
+    LeavePlan plan;  // erase the record, save before the load, scene
+  };
+  const Case cases[] = {
+      {"pause home, stage", L::PauseHome, 0, 30, 30, 40, 15, {true, true, Lobby}},
+      {"pause home, classic", L::PauseHome, 2, 1, 30, 40, 15, {false, true, Lobby}},
+      {"restart, early stage", L::PauseRestart, 0, 3, 3, 2, 3, {true, true, Play}},
+      {"restart, stage 15 with 14 cleared", L::PauseRestart, 0, 15, 15, 14, 14, {true, true, Play}},
+      {"restart, stage 16", L::PauseRestart, 0, 16, 16, 14, 14, {true, false, Play}},
+      {"restart, past the early count", L::PauseRestart, 0, 5, 5, 4, 15, {true, false, Play}},
+      {"restart, past the early clears", L::PauseRestart, 0, 5, 5, 15, 3, {true, false, Play}},
+      {"restart, stage 49", L::PauseRestart, 0, 49, 49, 60, 15, {true, false, Play}},
+      {"restart, stage 50", L::PauseRestart, 0, 50, 50, 60, 15, {true, true, Play}},
+      {"restart, hundred balls", L::PauseRestart, 1, 1, 30, 60, 15, {false, true, Play}},
+      {"restart, classic", L::PauseRestart, 2, 1, 30, 60, 15, {false, true, Play}},
+      {"clear home", L::ClearHome, 0, 30, 30, 40, 15, {false, true, Lobby}},
+      {"clear home, classic", L::ClearHome, 2, 1, 30, 40, 15, {false, true, Lobby}},
+      {"next, stage", L::ClearNext, 0, 30, 31, 40, 15, {false, true, Play}},
+      {"next, hundred balls", L::ClearNext, 1, 1, 30, 40, 15, {false, false, Lobby}},
+      {"next, classic", L::ClearNext, 2, 1, 30, 40, 15, {false, false, Lobby}},
+      {"replay", L::ClearReplay, 0, 30, 30, 40, 15, {false, true, Play}},
+      {"replay, classic", L::ClearReplay, 2, 1, 30, 40, 15, {false, true, Play}},
+  };
+  for (const Case& c : cases) {
+    const LeavePlan got =
+        PlanLeaving(c.routine, c.mode, c.current_stage, c.stagenum, c.last_clear, c.early_count);
+    EXPECT_EQ(got.erase_record, c.plan.erase_record) << c.what;
+    EXPECT_EQ(got.save_before_load, c.plan.save_before_load) << c.what;
+    EXPECT_EQ(got.scene, c.plan.scene) << c.what;
+  }
+}
