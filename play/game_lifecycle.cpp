@@ -200,8 +200,8 @@ void Game::Start() {
   addscore = 10;
   currentscore = 0;
   currentturn_addscore = 0;
-  ballplustext->text = "X" + std::to_string(account.m_myplusballcount);
-  ballthundertext->text = "X" + std::to_string(account.m_mythunderballcount);
+  ballplustext->text = fmt::format("X{}", account.m_myplusballcount);
+  ballthundertext->text = fmt::format("X{}", account.m_mythunderballcount);
 
   ModeClassic->SetActive(_gamemode == 2);
   Mode100ball->SetActive(_gamemode == 1);

@@ -62,7 +62,7 @@ void Game::UpdateUI() {
 }
 
 void Game::SetBallCountLabels(int count) {
-  const std::string text = "X" + std::to_string(count);
+  const std::string text = fmt::format("X{}", count);
   ballCountText_L->text = text;
   ballCountText_R->text = text;
 }
@@ -106,8 +106,8 @@ void Game::Update() {
   if (shopopen && ShopPanel != nullptr && account.m_shopbuyjewel) {
     m_my_carat->text = std::to_string(account.m_myjewel);
     account.m_shopbuyjewel = false;
-    ballthundertext->text = "X" + std::to_string(account.m_mythunderballcount);
-    ballplustext->text = "X" + std::to_string(account.m_myplusballcount);
+    ballthundertext->text = fmt::format("X{}", account.m_mythunderballcount);
+    ballplustext->text = fmt::format("X{}", account.m_myplusballcount);
   }
   if (isgameResultPanelOn && gameResultPanel != nullptr && account.m_resultviewad_30) {
     m_my_carat->text = std::to_string(account.m_myjewel);

@@ -24,6 +24,7 @@
 #include "playfield/brick.h"
 #include "playfield/character.h"
 #include "tests/play/play_driver.h"
+#include "tests/playfield/log_capture.h"
 
 namespace {
 
@@ -462,15 +463,30 @@ TEST_F(PlayTest, RecallSendsEveryBallHomeAndEndsTheTurn) {
   EXPECT_FALSE(game().isresetclick);  // cleared by the turn start
 }
 
-TEST(PlayFallback, AStageWithoutAScoreRecordFallsBackToStageOne) {
-  HarnessOptions o = LogicOnly();
-  o.extra_resource_roots = {std::filesystem::path(ZV_SOURCE_DIR) / "tests/play/fixtures"};
-  Harness h(o);
-  PlayDriver d(h);
-  ASSERT_TRUE(d.StartPlay(3, 0, 7));  // the fixture's score file knows stages 1 and 2 only
-  ASSERT_TRUE(h.WaitFor([&] { return d.game() != nullptr && d.CanAim(); }, 600));
-  EXPECT_EQ(Account::Instance()->select_stagenum, 1);
-  EXPECT_EQ(d.game()->current_stage, 1);
+TEST(PlayFallback, AStageWithoutAScoreRecordOrMapIsRefusedForStageOne) {
+  struct Case {
+    int stage;
+    const char* why;
+  };
+  // The fixture's score file knows stages 1 and 2 only, and its map of stage 2 is unreadable.
+  const Case cases[] = {{3, "has no score record"}, {2, "has no readable map"}};
+  for (const Case& c : cases) {
+    LogCapture log;
+    HarnessOptions o = LogicOnly();
+    o.extra_resource_roots = {std::filesystem::path(ZV_SOURCE_DIR) / "tests/play/fixtures"};
+    Harness h(o);
+    PlayDriver d(h);
+    ASSERT_TRUE(d.StartPlay(c.stage, 0, 7)) << c.stage;
+    ASSERT_TRUE(h.WaitFor([&] { return d.game() != nullptr && d.CanAim(); }, 600)) << c.stage;
+    EXPECT_EQ(Account::Instance()->select_stagenum, 1);
+    EXPECT_EQ(d.game()->current_stage, 1);
+    const auto lines = log.lines();
+    const std::string stage = "stage " + std::to_string(c.stage) + " " + c.why;
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+      return l.find(stage) != std::string::npos &&
+             l.find("starting stage 1 instead") != std::string::npos;
+    })) << stage;
+  }
 }
 
 TEST_F(PlayTest, AStageNumberOutsideTheStagesFallsBackToStageOne) {
