@@ -105,6 +105,8 @@ void Game::OpenContinueOffer() {
 }
 
 void Game::OnContinueOfferAnswer(MessageBox::ResultType result) {
+  // Play was left meanwhile: no continue runs on the released board.
+  if (m_leaving) return;
   m_process_gameover2_Result = static_cast<int>(result);
   m_process_gameover2_state = 0;
   isgameover2_playing = true;

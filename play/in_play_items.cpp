@@ -147,7 +147,8 @@ void Game::BallBuy_AD() {
   PlayRewardAd::ShowRewardAd(
       [self](ADRewardType result) {
         Game* g = self.get();
-        if (g == nullptr) return;
+        // A video that ends after play was left starts nothing on the released board.
+        if (g == nullptr || g->m_leaving) return;
         if (result == ADRewardType::RewardClose) return;
         if (result == ADRewardType::Close) {
           g->m_viewvideo_startad_cooltime = 0.0f;
@@ -163,10 +164,12 @@ void Game::BallBuy_AD() {
 }
 
 void Game::BallBuyAni_AD_Install() {
+  if (m_leaving) return;
   m_item_routine = StartRoutine(BallBuyAni_AD());
 }
 
 zv::Routine Game::BallBuyAni_AD() {
+  if (m_leaving) co_return;
   noclickobj->SetActive(true);
   isitem = true;
   isballplus = true;

@@ -138,6 +138,7 @@ void Game::OpenShop(int tab) {
 }
 
 void Game::OnShopAnswer(MessageBox::ResultType result) {
+  if (m_leaving) return;
   if (isjustwait) ChangePanelGameMode();
   if (result == MessageBox::ResultType::Yes) {
     shopopen = false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/account.h"
+#include "core/save_data_utility.h"
 #include "platform/ui/label.h"
 #include "play/game.h"
 #include "tests/play/stage_end_fixture.h"
@@ -127,34 +128,58 @@ TEST_F(ItemTest, LineRemovalPricesByTurn) {
   }
 }
 
-TEST_F(ItemTest, WholeBoardAttackBooksNearItsEndAndLeavingChargesOnce) {
-  // Leaving through the pause menu before the booking takes the price then; leaving during
-  // the tail after the booking takes nothing more.
-  for (const bool leave_before_booking : {true, false}) {
-    SCOPED_TRACE(leave_before_booking ? "before the booking" : "in the tail");
-    Start(3);
-    account().m_myjewel = 150;
-    account().m_mythunderballcount = 0;
-    game().BallThunder();
-    ASSERT_TRUE(game().isthunder);
-    EXPECT_EQ(Carat(), "50");
-    EXPECT_EQ(account().m_myjewel, 150);
-    if (!leave_before_booking) {
-      ASSERT_TRUE(WaitFor([&] { return !game().m_charge_thunder.pending; }, 60));
-      EXPECT_EQ(account().m_myjewel, 50);
-      ASSERT_TRUE(game().isitem);  // the 0.7 s tail
+TEST_F(ItemTest, LeavingThroughThePauseMenuChargesEachItemOnce) {
+  // Leaving before the booking takes the price then; leaving in the tail after the booking
+  // takes nothing more, and the stopped routine books nothing later.
+  struct Item {
+    const char* name;
+    int stage;
+    bool stock;
+    int price;
+    void (Game::*press)();
+    Game::ItemCharge Game::*charge;
+    bool Game::*running;
+  };
+  const Item items[] = {
+      {"ball plus", 3, false, 100, &Game::BallBuy, &Game::m_charge_ballplus, &Game::isitem},
+      {"ball plus from stock", 3, true, 0, &Game::BallBuy, &Game::m_charge_ballplus, &Game::isitem},
+      {"whole-board attack", 3, false, 100, &Game::BallThunder, &Game::m_charge_thunder,
+       &Game::isitem},
+      {"whole-board attack from stock", 3, true, 0, &Game::BallThunder, &Game::m_charge_thunder,
+       &Game::isitem},
+      {"line removal", 41, false, 200, &Game::Item_LineDestroy, &Game::m_charge_linedestroy,
+       &Game::islinedestroy_aniplay},
+  };
+  CurrentPlayHooks().check_reward_ad = [] { return true; };
+  for (const Item& item : items) {
+    for (const bool in_tail : {false, true}) {
+      SCOPED_TRACE(testing::Message() << item.name << (in_tail ? ", in the tail" : ", before"));
+      Start(item.stage);
+      Game* g = &game();
+      account().m_myjewel = 300;
+      account().m_myplusballcount = item.stock ? 1 : 0;
+      account().m_mythunderballcount = item.stock ? 1 : 0;
+      g->ShowCaratLabel();
+      (g->*item.press)();
+      ASSERT_TRUE((g->*item.charge).pending);
+      EXPECT_EQ(Carat(), std::to_string(300 - item.price));
+      EXPECT_EQ(account().m_myjewel, 300);
+      if (in_tail) {
+        ASSERT_TRUE(WaitFor([&] { return !(g->*item.charge).pending; }, 900));
+        ASSERT_TRUE(g->*item.running);
+        EXPECT_EQ(account().m_myjewel, 300 - item.price);
+      }
+      const zv::RoutineId routine = g->m_item_routine;
+      g->OpenPauseMenu();
+      g->gamePausePanel->Answer(in_tail ? MessageBox::ResultType::StageReStart
+                                        : MessageBox::ResultType::StageHome);
+      ASSERT_TRUE(g->m_leaving);
+      EXPECT_FALSE(h_.engine().routines().IsRunning(routine));
+      EXPECT_EQ(account().m_myjewel, 300 - item.price);
+      ASSERT_NE(WaitForSceneChange(g), "");
+      EXPECT_EQ(account().m_myjewel, 300 - item.price);
+      EXPECT_EQ(account().m_myplusballcount + account().m_mythunderballcount, item.stock ? 1 : 0);
     }
-    Game* old = &game();
-    const zv::RoutineId item = old->m_item_routine;
-    old->OpenPauseMenu();
-    old->gamePausePanel->Answer(MessageBox::ResultType::StageHome);
-    ASSERT_TRUE(old->m_leaving);
-    EXPECT_FALSE(h_.engine().routines().IsRunning(item));
-    EXPECT_EQ(account().m_myjewel, 50);
-    const int used = account().useThunderCounter;
-    EXPECT_NE(WaitForSceneChange(old), "");
-    EXPECT_EQ(account().m_myjewel, 50);
-    EXPECT_EQ(account().useThunderCounter, used);  // the stopped routine booked nothing later
   }
 }
 
@@ -269,6 +294,32 @@ TEST_F(ItemTest, VideoBallPlusAddsTheTurnsCountForNothing) {
     }
     ASSERT_TRUE(WaitFor([&] { return !game().isitem; }, 300));
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ItemTest, AVideoThatEndsAfterLeavingStartsNothing) {
+  CurrentPlayHooks().check_reward_ad = [] { return true; };
+  PlayRewardAd::Callback pending;
+  PlayRewardAd::Hook() = [&pending](PlayRewardAd::Callback done, int) {
+    pending = std::move(done);
+  };
+  Start(2);
+  Game* old = &game();
+  old->BallBuy_AD();
+  ASSERT_TRUE(old->isadplayend_start_plusball);
+  ASSERT_TRUE(pending);
+  const int views = account().useBallADCounter;
+  old->StartLeaving(old->PauseClick_Home(2));
+  // The video ends with its reward while the cover is up.
+  account().m_videoview_game_startball = true;
+  pending(ADRewardType::Close);
+  EXPECT_FALSE(old->m_viewvideo_end_startad);
+  ASSERT_NE(WaitForSceneChange(old), "");
+  EXPECT_EQ(account().useBallADCounter, views);
+  EXPECT_FALSE(SaveDataUtility::Load_Stage(SaveDataUtility::kStageKey).has_value());
 }
 
 }  // namespace
