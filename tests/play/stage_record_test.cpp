@@ -5,6 +5,9 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -243,6 +246,56 @@ TEST(StageResume, AHostileRecordIsRefusedErasedAndTheStageStartsAfresh) {
     EXPECT_EQ(d.game()->currentscore, 0);
     EXPECT_EQ(d.game()->continue_count, 0);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StageResume, UnitsSharingAPlaceArePushedApartABoundedNumberOfTimes) {
+  HarnessOptions o;
+  o.draw = false;
+  Harness h(o);
+  PlayDriver d(h);
+  EnterPlayScene(h, kStage, 0, kSeed);
+  ASSERT_TRUE(d.WaitUntilCanAim());
+  ASSERT_EQ(d.PlayTurn(kAngles[0]), PlayOutcome::Aim);
+  auto record = SaveDataUtility::Load_Stage(SaveDataUtility::kStageKey);
+  ASSERT_TRUE(record.has_value());
+  // The lowest brick, copied until the place holds as many objects as a record may stack.
+  const Save_Stage_Object* lowest = nullptr;
+  for (const Save_Stage_Object& obj : record->objectlist)
+    if (obj.IsBlockOrItem == 1 && !obj.IsWall && (lowest == nullptr || obj.Y < lowest->Y))
+      lowest = &obj;
+  ASSERT_NE(lowest, nullptr);
+  const Save_Stage_Object copy = *lowest;
+  int at_place = 0;
+  for (const Save_Stage_Object& obj : record->objectlist)
+    at_place += obj.X == copy.X && obj.Y == copy.Y ? 1 : 0;
+  while (at_place < kMaxStackedObjects) {
+    record->objectlist.push_back(copy);
+    ++at_place;
+  }
+  ASSERT_TRUE(SaveDataUtility::Save_Stage(SaveDataUtility::kStageKey, &*record));
+
+  Account& account = *Account::Instance();
+  account.m_loadstage_success = true;
+  account.m_loadstage_data = SaveDataUtility::Load_Stage(SaveDataUtility::kStageKey);
+  account.select_stagenum = kStage;
+  h.Start("Boot");
+  h.Step();
+  h.Start("Game");
+  ASSERT_TRUE(d.WaitUntilCanAim());
+  Game& g = *d.game();
+  EXPECT_TRUE(g.start_stage);
+  // Resumed: every copy stands in its own cell of the column, each a cell above the last.
+  std::vector<float> ys;
+  for (const auto& child : g.brickContainer->children())
+    if (std::fabs(child->local_position.x - copy.X) < 0.001f && child->local_position.y >= copy.Y)
+      ys.push_back(child->local_position.y);
+  std::sort(ys.begin(), ys.end());
+  ASSERT_GE(ys.size(), static_cast<size_t>(kMaxStackedObjects));
+  for (size_t i = 1; i < ys.size(); ++i) EXPECT_GE(ys[i] - ys[i - 1], 63.9f);
 }
 
 }  // namespace
