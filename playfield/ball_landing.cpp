@@ -22,7 +22,9 @@ constexpr float kCountSideSwitchX = 275.0f;
 constexpr float kSnapToFirst = 0.04f;
 
 void ShowCount(Game& g) {
-  const std::string text = "X" + std::to_string(g.arrivedballcount);
+  // Appended rather than concatenated: GCC 12 at -O3 warns falsely on "X" + string.
+  std::string text = "X";
+  text += std::to_string(g.arrivedballcount);
   if (g.ballCountText_L != nullptr) g.ballCountText_L->text = text;
   if (g.ballCountText_R != nullptr) g.ballCountText_R->text = text;
 }

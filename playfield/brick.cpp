@@ -9,6 +9,7 @@
 #include "platform/physics/collider_2d.h"
 #include "platform/ui/label.h"
 #include "platform/ui/sprite.h"
+#include "playfield/board_hit.h"
 #include "playfield/brick_colors.h"
 #include "playfield/unit_animation.h"
 #include "playfield/unit_hooks.h"
@@ -68,6 +69,14 @@ void Brick::Awake() {
   m_brick_hit = n->Find("brick_hit");
   _collider = n->GetComponent<zv::PolygonCollider2D>();
   ShapeDigitFromName();
+}
+
+void Brick::OnEnable() {
+  SetOwnCollidersEnabled(*node(), true);
+}
+
+void Brick::OnDisable() {
+  SetOwnCollidersEnabled(*node(), false);
 }
 
 void Brick::Initialize(int defaultHP, BrickType type, Callback onBrickScore,

@@ -3,6 +3,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/node.h"
 #include "platform/ui/sprite.h"
+#include "playfield/board_hit.h"
 #include "playfield/brick_colors.h"
 #include "playfield/unit_animation.h"
 #include "playfield/unit_hooks.h"
@@ -33,6 +34,14 @@ void Item::Awake() {
     effect_ItemY_animation_1 = n->Find("Item_Y_1");
     effect_ItemY_animation_2 = n->Find("Item_Y_2");
   }
+}
+
+void Item::OnEnable() {
+  SetOwnCollidersEnabled(*node(), true);
+}
+
+void Item::OnDisable() {
+  SetOwnCollidersEnabled(*node(), false);
 }
 
 void Item::Initialize(ItemType type, bool _active) {

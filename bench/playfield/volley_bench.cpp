@@ -13,6 +13,7 @@
 
 #include "platform/engine/node.h"
 #include "platform/engine/random.h"
+#include "platform/physics/collider_2d.h"
 #include "platform/ui/ui_root.h"
 #include "playfield/ball.h"
 #include "playfield/brick.h"
@@ -74,6 +75,7 @@ void BM_MotionStep100Balls(benchmark::State& state) {
     }
   }
   state.counters["bricks"] = made;
+  state.counters["colliders"] = static_cast<double>(zv::Physics2D::World().collider_count());
   state.counters["balls"] = 100;
 }
 BENCHMARK(BM_MotionStep100Balls)->Unit(benchmark::kMicrosecond);
