@@ -139,6 +139,20 @@ TEST_F(StageEnd, ContinuePricesRiseAndAVideoContinueIsFree) {
   EXPECT_EQ(game().continue_count, 6);
 }
 
+TEST_F(StageEnd, ACaratContinueTheBalanceNoLongerCoversEndsThePlay) {
+  Start(5);
+  account().m_myjewel = 50;
+  game().ChangeState(Game::State::GameOver);
+  GameResultPanel* offer = WaitForContinueOffer();
+  ASSERT_NE(offer, nullptr);
+  offer->Answer(MessageBox::ResultType::Yes);  // past the offer's own check
+  GameClearPanel* screen = WaitForClearScreen();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_FALSE(screen->cleared());
+  EXPECT_EQ(account().m_myjewel, 50);
+  EXPECT_EQ(game().continue_count, 0);
+}
+
 TEST_F(StageEnd, GivingUpShowsTheFailedStage) {
   Start(5);
   account().mapstars.reset();

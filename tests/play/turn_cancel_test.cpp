@@ -38,6 +38,29 @@ TEST_F(TurnCancel, PutsTheBoardScoreAndStarsBackForTwoHundredCarat) {
   EXPECT_TRUE(Logged("item_return"));
 }
 
+TEST_F(TurnCancel, AfterAWholeBoardAttackGoesBackToTheBoardAfterIt) {
+  Start(4);
+  Game& g = game();
+  ASSERT_EQ(d_.PlayTurn(d_.BotAngle(0)), PlayOutcome::Aim);
+  account().m_myjewel = 300;
+  account().m_mythunderballcount = 0;
+  g.BallThunder();
+  ASSERT_TRUE(WaitFor([&] { return !g.isthunder; }, 300));
+  ASSERT_EQ(account().m_myjewel, 200);
+  const uint64_t board = d_.BoardHash();
+  const int score = g.currentscore;
+
+  ASSERT_TRUE(d_.FireAt(d_.BotAngle(1)));
+  ASSERT_TRUE(WaitFor([&] { return g.currentscore > score; }, 600));
+  g.BallReturn();
+  ASSERT_TRUE(g.isballreturn);
+  ASSERT_TRUE(d_.WaitUntilCanAim(600));
+  ASSERT_TRUE(WaitFor([&] { return !g.isballreturn; }, 120));
+  EXPECT_EQ(d_.BoardHash(), board);
+  EXPECT_EQ(g.currentscore, score);
+  EXPECT_EQ(account().m_myjewel, 0);  // the attack is not refunded
+}
+
 TEST_F(TurnCancel, ShortOfCaratShowsTheBannerOnce) {
   Start(4);
   Game& g = game();
