@@ -17,6 +17,8 @@
 #include "core/time_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/button.h"
+#include "platform/ui/label.h"
+#include "platform/ui/sprite.h"
 #include "platform/ui/ui_root.h"
 #include "play/game.h"
 #include "play/interim_screens.h"
@@ -101,6 +103,22 @@ TEST_F(PlayTest, StageOneScriptedTurnStepsTheBoardAndDamagesBricks) {
   EXPECT_GE(d_.stars(), 1);
   EXPECT_TRUE(game().btngroup1->active_self());
   EXPECT_FALSE(game().btngroup2->active_self());
+}
+
+TEST_F(PlayTest, BricksComingIntoViewShowTheirNumbers) {
+  Start(1);
+  ASSERT_EQ(d_.PlayTurn(20.0f), PlayOutcome::Aim);
+  h_.Step(30);  // past the appear animation
+  int revealed = 0;
+  for (const auto& child : game().brickContainer->children()) {
+    const Brick* b = child->GetComponent<Brick>();
+    if (b == nullptr || !child->active_self()) continue;
+    // Stage 1's eighth line was hidden above the board until this turn's step.
+    if (b->currentline == 8) ++revealed;
+    EXPECT_FLOAT_EQ(b->hpText->alpha(), 1.0f) << "line " << b->currentline;
+    EXPECT_FLOAT_EQ(b->brickSprite->alpha(), 1.0f) << "line " << b->currentline;
+  }
+  EXPECT_GT(revealed, 0);
 }
 
 TEST(PlayStart, StartingBallsByStageAndMode) {
