@@ -25,7 +25,7 @@ TEST(PlayPicture, VolleyInFlightIsDrawnOverTheBoard) {
   h.Step(3);
   ASSERT_TRUE(g.weapon->active_self());  // the aim preview shows
   input.QueuePointer(zv::PointerPhase::Up, from + zv::Vec2{-120, 300});
-  h.Step(70);
+  h.Step(110);
   const auto out = std::filesystem::path(ZV_BINARY_DIR) / "play_volley.png";
   ASSERT_TRUE(h.Screenshot(out));
   EXPECT_TRUE(h.ui().sprites()->missing().empty()) << *h.ui().sprites()->missing().begin();
