@@ -3,7 +3,9 @@
 //     (goal: at most 1 % of a 16.7 ms frame, 167 us);
 //   BM_Volley100Balls: a whole 100-ball volley on a stage, from the first launch to the last
 //     ball home, with the engine's frames (goal: at least 1000 times faster than real time;
-//     the "x_realtime" counter is the volley's game time over its wall time).
+//     the "x_realtime" counter is the volley's game time over its wall time);
+//   BM_BoardFrameWithoutBalls: the engine frame of that board with no ball in flight, the
+//     floor under every volley frame.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -81,7 +83,7 @@ void BM_MotionStep100Balls(benchmark::State& state) {
 BENCHMARK(BM_MotionStep100Balls)->Unit(benchmark::kMicrosecond);
 
 void BM_Volley100Balls(benchmark::State& state) {
-  double game_seconds = 0.0, wall_seconds = 0.0;
+  double game_seconds = 0.0, wall_seconds = 0.0, flight_seconds = 0.0;
   int frames = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -96,6 +98,7 @@ void BM_Volley100Balls(benchmark::State& state) {
     const VolleyResult r = FireVolley(*rig, volley);
     wall_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     game_seconds += r.frames / 60.0;
+    flight_seconds += r.flight_seconds;
     frames = r.frames;
     benchmark::DoNotOptimize(r.hash);
     state.PauseTiming();
@@ -104,7 +107,19 @@ void BM_Volley100Balls(benchmark::State& state) {
   }
   state.counters["frames"] = frames;
   state.counters["x_realtime"] = wall_seconds > 0.0 ? game_seconds / wall_seconds : 0.0;
+  // The same for the balls' motion steps alone, without the rest of the engine's frames.
+  state.counters["x_realtime_flight"] = flight_seconds > 0.0 ? game_seconds / flight_seconds : 0.0;
 }
 BENCHMARK(BM_Volley100Balls)->Unit(benchmark::kMillisecond);
+
+// What a volley's frame costs before any ball moves: one engine frame of the stage's board
+// with nothing in flight (every component's update, the routines). The volley's frames can
+// be no cheaper than this.
+void BM_BoardFrameWithoutBalls(benchmark::State& state) {
+  BoardRig rig(Options());
+  rig.BuildStage("100");
+  for (auto _ : state) rig.Step();
+}
+BENCHMARK(BM_BoardFrameWithoutBalls)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tools/volleysim/volley_sim.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <sstream>
@@ -152,6 +153,7 @@ VolleyResult FireVolley(BoardRig& rig, const VolleyOptions& options) {
       for (Ball* b : g.removedBalls2) std::erase(g.removedBalls, b);
       g.removedBalls2.clear();
       if (rig.engine().time().time_scale != 0.0f) {
+        const auto flight_start = std::chrono::steady_clock::now();
         for (size_t i = 0; i < g.firedBalls.size(); ++i) {
           Ball* b = g.firedBalls[i];
           const bool flying = InFlight(*b);
@@ -173,6 +175,8 @@ VolleyResult FireVolley(BoardRig& rig, const VolleyOptions& options) {
             result.contacts.push_back({frame, index, p.xy(), with});
           }
         }
+        result.flight_seconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - flight_start).count();
       }
     }
     if (first) {

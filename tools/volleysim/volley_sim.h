@@ -49,6 +49,7 @@ struct VolleyResult {
   std::vector<VolleyContact> contacts;
   std::vector<VolleyTraceRow> trace;
   uint64_t hash = 0;
+  double flight_seconds = 0.0;  // wall time spent in the balls' motion steps (not hashed)
 };
 
 VolleyResult FireVolley(BoardRig& rig, const VolleyOptions& options);
