@@ -31,8 +31,7 @@ namespace {
 // Stage 8 has no spread items, so nothing on it draws from the random source.
 constexpr int kStage = 8;
 constexpr uint64_t kSeed = 11;
-const std::vector<float> kAngles = {25.0f, -40.0f, 55.0f, -15.0f, 35.0f, -60.0f, 10.0f, -30.0f};
-constexpr int kKilledAfter = 3;
+const std::vector<float> kAngles = {25.0f, -40.0f, 55.0f};
 
 class StageRecord : public StageEndTest {};
 
@@ -135,10 +134,10 @@ TEST_F(StageRecord, TheLobbysLoadErasesAnUnreadableOrHostileRecord) {
   }
 }
 
-// Plays `angles` from the current aim and returns the board hash at the end.
-uint64_t PlayOn(PlayDriver& d, const std::vector<float>& angles) {
-  for (float a : angles)
-    if (d.PlayTurn(a) != PlayOutcome::Aim) break;
+// Plays `script` from the current aim and returns the board hash at the end.
+uint64_t PlayOn(Harness& h, PlayDriver& d, const std::vector<std::string>& script) {
+  for (const std::string& step : script)
+    if (!PlayScriptStep(h, d, step)) break;
   return d.BoardHash();
 }
 
@@ -156,47 +155,62 @@ void ResumeFrom(Harness& h) {
   h.Start("Game");
 }
 
-TEST(StageResume, AStageKilledAtATurnStartGoesOnToTheSameBoard) {
-  uint64_t uninterrupted = 0;
-  {
-    HarnessOptions o;
-    o.draw = false;
-    Harness h(o);
-    PlayDriver d(h);
-    EnterPlayScene(h, kStage, 0, kSeed);
-    ASSERT_TRUE(d.WaitUntilCanAim());
-    uninterrupted = PlayOn(d, kAngles);
-  }
+TEST(StageResume, AStageKilledAndStartedAgainGoesOnToTheSameBoard) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> script;
+    size_t killed_after;  // steps played before the kill
+  };
+  const Case cases[] = {
+      {"at the second turn start", {"25", "-40", "55", "-15", "35"}, 1},
+      {"at a later turn start", {"25", "-40", "55", "-15", "35", "-60", "10"}, 3},
+      // The record written after the purchase holds the bought balls of the turn.
+      {"after a ball plus", {"25", "-40", "plus", "55", "-15", "35"}, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    uint64_t uninterrupted = 0;
+    {
+      HarnessOptions o;
+      o.draw = false;
+      Harness h(o);
+      PlayDriver d(h);
+      EnterPlayScene(h, kStage, 0, kSeed);
+      ASSERT_TRUE(d.WaitUntilCanAim());
+      uninterrupted = PlayOn(h, d, c.script);
+    }
 
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("zv-resume-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  std::string command = std::string(STAGE_RESUME_CHILD) + " " + dir.string() + " " +
-                        std::to_string(kStage) + " " + std::to_string(kSeed);
-  for (int i = 0; i < kKilledAfter; ++i) command += " " + std::to_string(kAngles[i]);
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGKILL))
-      << "the child ended with status " << status;
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("zv-resume-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::string command = std::string(STAGE_RESUME_CHILD) + " " + dir.string() + " " +
+                          std::to_string(kStage) + " " + std::to_string(kSeed);
+    for (size_t i = 0; i < c.killed_after; ++i) command += " " + c.script[i];
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGKILL))
+        << "the child ended with status " << status;
 
-  uint64_t resumed = 0;
-  {
-    HarnessOptions o;
-    o.draw = false;
-    o.data_dir = dir;
-    Harness h(o);
-    PlayDriver d(h);
-    ResumeFrom(h);
-    ASSERT_TRUE(d.WaitUntilCanAim());
-    ASSERT_EQ(d.game()->state, Game::State::Control);
-    // Resumed, not started afresh: the stage's score and its first-turn mark are back.
-    EXPECT_TRUE(d.game()->start_stage);
-    EXPECT_TRUE(d.game()->m_startblockanditem_start_check);
-    EXPECT_GT(d.game()->currentscore, 0);
-    resumed = PlayOn(d, std::vector<float>(kAngles.begin() + kKilledAfter, kAngles.end()));
+    uint64_t resumed = 0;
+    {
+      HarnessOptions o;
+      o.draw = false;
+      o.data_dir = dir;
+      Harness h(o);
+      PlayDriver d(h);
+      ResumeFrom(h);
+      ASSERT_TRUE(d.WaitUntilCanAim());
+      ASSERT_EQ(d.game()->state, Game::State::Control);
+      // Resumed, not started afresh: the stage's score and its first-turn mark are back.
+      EXPECT_TRUE(d.game()->start_stage);
+      EXPECT_TRUE(d.game()->m_startblockanditem_start_check);
+      EXPECT_GT(d.game()->currentscore, 0);
+      resumed =
+          PlayOn(h, d, std::vector<std::string>(c.script.begin() + c.killed_after, c.script.end()));
+    }
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(resumed, uninterrupted);
   }
-  std::filesystem::remove_all(dir);
-  EXPECT_EQ(resumed, uninterrupted);
 }
 
 TEST(StageResume, AHostileRecordIsRefusedErasedAndTheStageStartsAfresh) {
