@@ -39,7 +39,7 @@ class StageEndTest : public ::testing::Test {
   }
   ~StageEndTest() override {
     CurrentPlayScreens() = {};
-    CurrentPlayHooks().check_reward_ad = nullptr;
+    CurrentPlayHooks() = {};
     PlayRewardAd::Hook() = nullptr;
   }
 

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "core/account.h"
 #include "core/save_data_utility.h"
 #include "play/game.h"
 #include "play/interim_screens.h"
+#include "play/play_hooks.h"
 #include "play/stage_rules.h"
 #include "tests/play/stage_end_fixture.h"
 
@@ -45,6 +48,49 @@ TEST_F(StageEnd, FirstThreeStarClearFillsTheGaugeAndPaysOnce) {
   EXPECT_GE(account().lastclearstage, 7);
   EXPECT_TRUE(Logged("\"stage_clear\""));
   EXPECT_TRUE(Logged("0007"));
+}
+
+TEST_F(StageEnd, ClearReportsAchievementsTheLeaderboardAndTheReviewRequest) {
+  struct Case {
+    const char* what;
+    int cleared_before, stars_before, allstars, starcount;
+    bool seereview;
+    int last_clear_after, allstars_after;
+    bool review;
+    std::vector<int> achievements;
+  };
+  const Case cases[] = {
+      {"first clear, 35 stars in all", 9, 0, 33, 2, false, 10, 35, true, {1, 11}},
+      {"the same with the review seen", 9, 0, 33, 2, true, 10, 35, false, {1, 11}},
+      {"a replay of a cleared stage", 12, 3, 33, 3, false, 12, 33, false, {1, 11}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<int> achievements;
+    std::vector<std::pair<int, int>> scores;
+    CurrentPlayHooks().unlock_achievement = [&](int type) { achievements.push_back(type); };
+    CurrentPlayHooks().report_score = [&](int score, int type) {
+      scores.emplace_back(score, type);
+    };
+    Start(10);
+    account().mapstars.reset();
+    if (c.stars_before > 0) account().SetMapStarData(StageStar{10, c.stars_before}, false);
+    account().lastclearstage = c.cleared_before;
+    account().m_allstarcount = c.allstars;
+    account().m_seereview = c.seereview;
+    account().m_reviewcount = 0;
+    account()._ReviewOn = false;
+    game().starcount = c.starcount;
+    game().ChangeState(Game::State::GameClear);
+    ASSERT_NE(WaitForClearScreen(), nullptr);
+    EXPECT_EQ(account().Last_ClearStageNum(), c.last_clear_after);
+    EXPECT_EQ(account().m_allstarcount, c.allstars_after);
+    EXPECT_EQ(account()._ReviewOn, c.review);
+    EXPECT_EQ(account().m_reviewcount, c.review ? 1 : 0);
+    EXPECT_EQ(achievements, c.achievements);
+    EXPECT_EQ(scores, (std::vector<std::pair<int, int>>{{c.allstars_after, 3}}));
+  }
+  CurrentPlayHooks() = {};
 }
 
 TEST_F(StageEnd, AReplayWithFewerStarsPaysNothingAndKeepsTheBest) {
