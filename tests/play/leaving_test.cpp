@@ -103,6 +103,29 @@ TEST_F(Leaving, TheLeavingRoutineIsTheOnlyOneAndWaitsInRealTime) {
   EXPECT_EQ(account().m_myjewel, 200);
 }
 
+TEST_F(Leaving, HomeMidVolleyOrMidTurnStartLeavesNoRecordBehind) {
+  // The record is written at the turn start after the volley: a turn start stopped by the
+  // leaving routine must not write it after Home erased it.
+  for (const bool at_turn_start : {false, true}) {
+    SCOPED_TRACE(at_turn_start ? "during the turn start" : "during the volley");
+    Start(3);
+    ASSERT_EQ(d_.PlayTurn(d_.BotAngle(0)), PlayOutcome::Aim);
+    ASSERT_TRUE(d_.FireAt(d_.BotAngle(1)));
+    Game* old = &game();
+    if (at_turn_start) {
+      ASSERT_TRUE(WaitFor([&] { return old->state == Game::State::Ready; }, 60 * 60));
+    } else {
+      Step(10);
+      ASSERT_FALSE(old->firedBalls.empty());
+    }
+    old->StartLeaving(old->PauseClick_Home(3));
+    EXPECT_EQ(WaitForSceneChange(old), Game::LobbyScene());
+    EXPECT_FALSE(UnfinishedStageKept());
+    h_.Step(30);
+    EXPECT_FALSE(UnfinishedStageKept());
+  }
+}
+
 TEST_F(Leaving, PauseShopAndHelpOpenersRefuseWhatTheyMust) {
   Start(1);
   Game& g = game();
