@@ -88,7 +88,11 @@ void BM_Volley100Balls(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto rig = std::make_unique<BoardRig>(Options());
-    rig->BuildStage("100");
+    if (!rig->BuildStage("100")) {
+      state.ResumeTiming();
+      state.SkipWithError("stage 100 could not be built (are the stage maps made?)");
+      break;
+    }
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
     VolleyOptions volley;
@@ -117,7 +121,10 @@ BENCHMARK(BM_Volley100Balls)->Unit(benchmark::kMillisecond);
 // be no cheaper than this.
 void BM_BoardFrameWithoutBalls(benchmark::State& state) {
   BoardRig rig(Options());
-  rig.BuildStage("100");
+  if (!rig.BuildStage("100")) {
+    state.SkipWithError("stage 100 could not be built (are the stage maps made?)");
+    return;
+  }
   for (auto _ : state) rig.Step();
 }
 BENCHMARK(BM_BoardFrameWithoutBalls)->Unit(benchmark::kMicrosecond);
