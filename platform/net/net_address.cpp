@@ -53,19 +53,19 @@ uint16_t NetAddress::Port() const {
 }
 
 std::vector<uint8_t> NetAddress::ToWireForm() const {
-  std::vector<uint8_t> out;
+  const int family = Family();
+  // Sized once up front: a resize of an empty vector draws a false bounds warning from GCC 12.
+  std::vector<uint8_t> out(family == AF_INET ? 16 : family == AF_INET6 ? 28 : 0, 0);
   uint16_t port = Port();
-  if (Family() == AF_INET) {
+  if (family == AF_INET) {
     const auto* sin = reinterpret_cast<const sockaddr_in*>(&storage_);
-    out.resize(16, 0);
     out[0] = 2;
     out[1] = 0;
     out[2] = static_cast<uint8_t>(port >> 8);
     out[3] = static_cast<uint8_t>(port);
     std::memcpy(out.data() + 4, &sin->sin_addr, 4);  // already network order
-  } else if (Family() == AF_INET6) {
+  } else if (family == AF_INET6) {
     const auto* sin6 = reinterpret_cast<const sockaddr_in6*>(&storage_);
-    out.resize(28, 0);
     out[0] = 23;
     out[1] = 0;
     out[2] = static_cast<uint8_t>(port >> 8);

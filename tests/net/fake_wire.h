@@ -1,5 +1,6 @@
 #pragma once
 // A NetHost on a fake clock, with every datagram it sends and every event it raises kept.
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <vector>
@@ -81,9 +82,11 @@ struct FakeClient {
 // A channeled packet on the reliable ordered channel as the server would send it.
 inline std::vector<uint8_t> Channeled(uint16_t seq, const std::vector<uint8_t>& payload,
                                       uint8_t number = 0) {
-  std::vector<uint8_t> p = {zv::MakeHeaderByte(zv::PacketKind::Channeled, number), 0, 0, 2};
+  std::vector<uint8_t> p(4 + payload.size());
+  p[0] = zv::MakeHeaderByte(zv::PacketKind::Channeled, number);
   zv::StoreU16(p.data() + 1, seq);
-  p.insert(p.end(), payload.begin(), payload.end());
+  p[3] = 2;
+  std::copy(payload.begin(), payload.end(), p.begin() + 4);
   return p;
 }
 
