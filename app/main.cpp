@@ -32,14 +32,16 @@ int main(int argc, char** argv) {
   app.add_option("--screenshot", screenshot, "save the last frame as PNG on exit");
   app.add_flag("--list-settings", list_settings,
                "print every setting with its current value and exit");
-  app.add_option("--stage", launch.stage, "stage to play (1 to 12000)")->capture_default_str();
-  app.add_option("--mode", mode, "stage, hundred or classic")
-      ->check(CLI::IsMember({"stage", "hundred", "classic"}))
-      ->capture_default_str();
+  auto* stage_option =
+      app.add_option("--stage", launch.stage, "stage to play (1 to 12000)")->capture_default_str();
+  auto* mode_option = app.add_option("--mode", mode, "stage, hundred or classic")
+                          ->check(CLI::IsMember({"stage", "hundred", "classic"}))
+                          ->capture_default_str();
   auto* seed_option = app.add_option("--seed", seed, "fix the board's random source");
   CLI11_PARSE(app, argc, argv);
 
   launch.mode = ParsePlayMode(mode).value_or(0);
+  launch.resume_unfinished = !*stage_option && !*mode_option;
   if (*seed_option) launch.seed = seed;
   SetInterimLaunch(launch);
 

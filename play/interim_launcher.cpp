@@ -12,6 +12,7 @@
 #include "platform/engine/engine.h"
 #include "platform/ui/button.h"
 #include "play/play_settings.h"
+#include "play/stage_record_check.h"
 #include "playfield/game_unit_factory.h"
 #include "playfield/map_id.h"
 #include "playfield/stage_score.h"
@@ -21,6 +22,19 @@ InterimLaunch g_launch;
 // Set by SetInterimLaunch, cleared once the run is prepared: the boot scene enters play on
 // its own only for a launch nobody has used yet, and otherwise waits for the play button.
 bool g_launch_pending = false;
+}  // namespace
+
+namespace {
+
+void ResumeUnfinished(Account& account) {
+  std::optional<Save_Stage> record = LoadUnfinishedStage();
+  if (!record) return;
+  spdlog::info("taking up stage {} where it was left", record->stagenum);
+  account.select_stagenum = record->stagenum;
+  account.m_loadstage_data = std::move(record);
+  account.m_loadstage_success = true;
+}
+
 }  // namespace
 
 std::optional<int> ParsePlayMode(const std::string& text) {
@@ -43,7 +57,8 @@ void PrepareInterimRun(const InterimLaunch& launch) {
   g_launch_pending = false;
   Account& account = *Account::Instance();
   // Once a run: the record of a new engine is not ready until it has been loaded or made.
-  if (!account.record_ready()) {
+  const bool first_start = !account.record_ready();
+  if (first_start) {
     const DateTime now = DateTime::Now();
     if (auto loaded = SaveDataUtility::Load(SaveDataUtility::kSaveDataKey)) {
       SaveDataUtility::ApplyLoaded(*loaded, account, now);
@@ -78,6 +93,7 @@ void PrepareInterimRun(const InterimLaunch& launch) {
                   kHighestStage);
     account.select_stagenum = 1;
   }
+  if (first_start && launch.resume_unfinished && account._gamemode == 0) ResumeUnfinished(account);
   PlaySettings::SetNextSeed(launch.seed);
 }
 

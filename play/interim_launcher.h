@@ -13,6 +13,9 @@ struct InterimLaunch {
   int stage = 1;
   int mode = 0;  // 0 numbered stages, 1 hundred-ball, 2 classic
   std::optional<uint64_t> seed;
+  // A stage left unfinished is taken up again at the first start of a run (as the lobby's
+  // continue offer would) unless another stage or mode was asked for.
+  bool resume_unfinished = true;
 };
 
 // "stage", "hundred" or "classic" (and 0, 1, 2); none for anything else.
@@ -22,8 +25,8 @@ void SetInterimLaunch(const InterimLaunch& launch);
 const InterimLaunch& CurrentInterimLaunch();
 
 // What the boot scene does once a run before play: the player record (loaded, or a new
-// profile as on a first run), the stage scores, the globals, sound and the unit pools.
-// Later calls only set the stage and mode.
+// profile as on a first run), the stage scores, the globals, sound and the unit pools, and
+// the unfinished stage to resume if there is one. Later calls only set the stage and mode.
 void PrepareInterimRun(const InterimLaunch& launch);
 
 // Enters play from the boot scene for a fresh launch; when play returns to the boot scene it

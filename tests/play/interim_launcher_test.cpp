@@ -1,6 +1,10 @@
 // The boot scene's interim launcher: a fresh launch enters play at its stage and mode; coming
 // back from play leaves the title up with a play button that enters the last chosen stage.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
 
 #include "core/account.h"
 #include "platform/engine/engine.h"
@@ -30,6 +34,38 @@ TEST(InterimLauncher, FreshLaunchEntersPlayAndAReturnWaitsForThePlayButton) {
       [&] { return h.engine().scenes().active_name() == "Game" && Game::instance != nullptr; },
       120));
   EXPECT_EQ(Account::Instance()->select_stagenum, 3);
+}
+
+TEST(InterimLauncher, AFreshStartTakesUpTheStageLeftUnfinished) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("zv-launcher-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  HarnessOptions o;
+  o.draw = false;
+  o.data_dir = dir;
+  uint64_t board = 0;
+  {
+    Harness h(o);
+    PlayDriver d(h);
+    ASSERT_TRUE(d.StartPlay(2, 0, 5));
+    ASSERT_EQ(d.PlayTurn(20.0f), PlayOutcome::Aim);
+    board = d.BoardHash();
+  }
+  for (const bool resume : {true, false}) {
+    SCOPED_TRACE(resume ? "plain start" : "a stage asked for");
+    Harness h(o);
+    PlayDriver d(h);
+    InterimLaunch launch;  // stage 1 unless the record says otherwise
+    launch.resume_unfinished = resume;
+    SetInterimLaunch(launch);
+    ASSERT_TRUE(h.Start("Boot"));
+    ASSERT_TRUE(d.WaitUntilCanAim());
+    EXPECT_EQ(Account::Instance()->select_stagenum, resume ? 2 : 1);
+    if (resume) {
+      EXPECT_EQ(d.BoardHash(), board);
+    }
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(InterimLauncher, PlayModeNames) {
