@@ -322,7 +322,9 @@ zv::Routine Game::CreateStage(std::string stagenum, bool plusturn, bool linedest
   }
   if (plusturn) {
     turncount += 1;
-    if (start_plusballcount <= 1) start_plusballcount += 1;
+    // The turn index counts the turns after the first: the first build leaves it at 0, so the
+    // first aim has the first turn's line-removal price, ball-plus video and hints.
+    if (start_stage && start_plusballcount <= 1) start_plusballcount += 1;
   }
   co_await zv::WaitSeconds{0.01f};
 

@@ -97,8 +97,7 @@ TEST_F(ItemTest, WholeBoardAttackPricesInCaratAndStock) {
 
 TEST_F(ItemTest, LineRemovalPricesByTurn) {
   CurrentPlayHooks().check_reward_ad = [] { return true; };
-  // The first turn start's board step already raises the turn index to 1, so the 100-carat
-  // price is set by hand here; turn 2 is the second aim, where nothing is offered.
+  // The turn index is 0 at the first aim, 1 at the second and 2 (nothing offered) at the third.
   struct Case {
     int turn, carat;
     bool bought, shop;
@@ -110,10 +109,8 @@ TEST_F(ItemTest, LineRemovalPricesByTurn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "turn " << c.turn << ", " << c.carat << " carat");
     Start(41);
-    ASSERT_EQ(game().start_plusballcount, 1);
-    if (c.turn == 0) game().start_plusballcount = 0;
-    if (c.turn == 2) {
-      ASSERT_EQ(d_.PlayTurn(d_.BotAngle(0)), PlayOutcome::Aim);
+    for (int t = 0; t < c.turn; ++t) {
+      ASSERT_EQ(d_.PlayTurn(d_.BotAngle(t)), PlayOutcome::Aim);
     }
     ASSERT_EQ(game().start_plusballcount, c.turn);
     account().m_myjewel = c.carat;
@@ -147,7 +144,7 @@ TEST_F(ItemTest, LeavingThroughThePauseMenuChargesEachItemOnce) {
        &Game::isitem},
       {"whole-board attack from stock", 3, true, 0, &Game::BallThunder, &Game::m_charge_thunder,
        &Game::isitem},
-      {"line removal", 41, false, 200, &Game::Item_LineDestroy, &Game::m_charge_linedestroy,
+      {"line removal", 41, false, 100, &Game::Item_LineDestroy, &Game::m_charge_linedestroy,
        &Game::islinedestroy_aniplay},
   };
   CurrentPlayHooks().check_reward_ad = [] { return true; };
