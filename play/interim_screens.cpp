@@ -129,7 +129,10 @@ void GameClearPanel::Open(int clearstar, int /*addstar*/, bool isclear, int game
   if (gamemode == 0) {
     SetText(content, "Title",
             "Stage " + std::to_string(current_stage) + (isclear ? " cleared" : " failed"));
-    SetText(content, "Score", "Score " + std::to_string(clearscore));
+    // The stage mode passes no score: the screen shows the one the stage ended with.
+    const int score =
+        clearscore > 0 || Game::instance == nullptr ? clearscore : Game::instance->currentscore;
+    SetText(content, "Score", "Score " + std::to_string(score));
     for (int i = 1; i <= 3; ++i) {
       zv::Node* star = content->Find("Stars/Star" + std::to_string(i));
       if (auto* s = star != nullptr ? star->GetComponent<zv::Sprite>() : nullptr)

@@ -146,6 +146,8 @@ TEST_F(PlayTest, BotClearsStageOneAndTheClearScreenLeadsToStageTwo) {
   GameClearPanel* panel = WaitForEndScreen();
   ASSERT_NE(panel, nullptr);
   EXPECT_TRUE(panel->cleared());
+  EXPECT_EQ(panel->node()->Find("Group_Content/Score")->GetComponent<zv::Label>()->text,
+            "Score " + std::to_string(r.score));
   ASSERT_NE(Account::Instance()->GetMapStarData(1), nullptr);
   EXPECT_GE(Account::Instance()->GetMapStarData(1)->clearstar, 1);
   auto* pools = ObjectPoolManager::Instance();
