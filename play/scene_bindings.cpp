@@ -6,6 +6,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "core/account.h"
 #include "platform/engine/node.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/button.h"
@@ -113,7 +114,11 @@ void Game::BindScene() {
   score_label_100ball = b.Get<zv::Label>(ac, "Tops/TopsAni/mode_100ball/Score/Label");
   score_label_classic = b.Get<zv::Label>(ac, "Tops/TopsAni/mode_classic/Score/Label");
   score_label_classic_best = b.Get<zv::Label>(ac, "Tops/TopsAni/mode_classic/stage/Label");
-  StageName = b.Get<zv::Label>(ac, "Tops/TopsAni/mode_normal/stage/Label");
+  // The title line of the mode's own header: the stage in the stage mode, the best score in the
+  // hundred-ball mode (the classic header keeps its best in score_label_classic_best).
+  StageName = b.Get<zv::Label>(ac, Account::Instance()->_gamemode == 1
+                                       ? "Tops/TopsAni/mode_100ball/stage/Label"
+                                       : "Tops/TopsAni/mode_normal/stage/Label");
   starsgroup = b.Node(ac, "Tops/TopsAni/mode_normal/Star");
   stars = {b.Get<zv::Sprite>(starsgroup, "Star1"), b.Get<zv::Sprite>(starsgroup, "Star2"),
            b.Get<zv::Sprite>(starsgroup, "Star3")};

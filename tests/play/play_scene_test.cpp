@@ -189,6 +189,10 @@ TEST_F(PlayTest, HundredBallModeEndsAfterItsOneVolley) {
   EXPECT_GE(game()._100ballstage, 1);
   EXPECT_LE(game()._100ballstage, 10);
   EXPECT_FALSE(game().starsgroup->active_self());
+  // The header's title line shows the best score.
+  EXPECT_TRUE(game().StageName->node()->active_in_hierarchy());
+  EXPECT_NE(game().StageName->text.find(std::to_string(Account::Instance()->_100ballbestscore)),
+            std::string::npos);
   const float x = game().character->node()->local_position.x;
   EXPECT_GE(x, -200.0f);
   EXPECT_LE(x, 200.0f);
