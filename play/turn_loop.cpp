@@ -7,6 +7,7 @@
 #include "core/sound_manager.h"
 #include "core/time_manager.h"
 #include "platform/engine/engine.h"
+#include "platform/physics/collider_2d.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
@@ -136,6 +137,8 @@ void Game::Update() {
     for (Ball* b : removedBalls2) std::erase(removedBalls, b);
     removedBalls2.clear();
     const bool running = zv::Engine::current().time().time_scale != 0.0f;
+    // The board stands still while the balls fly: each brick's place is read once a frame.
+    const zv::TransformHold hold(zv::Physics2D::World());
     // Balls added during the loop (clones) are stepped in the same frame.
     for (size_t i = 0; i < firedBalls.size(); ++i) {
       if (!running) continue;

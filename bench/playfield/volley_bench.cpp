@@ -68,7 +68,10 @@ void BM_MotionStep100Balls(benchmark::State& state) {
       if (b->m_state != BallState::Moving) launch(b);
     }
   for (auto _ : state) {
-    for (Ball* b : balls) g.BallsMoving(b);
+    {
+      const zv::TransformHold hold(zv::Physics2D::World());
+      for (Ball* b : balls) g.BallsMoving(b);
+    }
     for (Ball* b : balls) {
       if (b->m_state != BallState::Moving) {
         g.firstFallenBall = nullptr;

@@ -1,5 +1,7 @@
 #include "platform/engine/engine.h"
 
+#include <algorithm>
+
 #include <spdlog/spdlog.h>
 
 #include "platform/engine/component.h"
@@ -53,17 +55,60 @@ void Engine::RemoveFrameHook(int id) {
 
 void Engine::OnComponentAttached(Component* component) {
   component->sequence_ = next_sequence_++;
-  components_[component->execution_order()].push_back(component);
 }
 
 void Engine::OnComponentDetached(Component* component) {
-  auto it = components_.find(component->execution_order());
-  if (it == components_.end()) return;
-  for (auto& slot : it->second) {
-    if (slot == component) {
-      slot = nullptr;
-      needs_compact_ = true;
-      return;
+  // Detached components were disabled first; this only guards against a stray slot.
+  if (component->enabled_called_) RemoveLive(component);
+}
+
+namespace {
+template <class List>
+auto FindSlot(List& list, uint64_t sequence) {
+  return std::lower_bound(list.begin(), list.end(), sequence,
+                          [](const auto& slot, uint64_t value) { return slot.sequence < value; });
+}
+}  // namespace
+
+void Engine::AddLive(Component* component) {
+  LiveList& list = live_[component->execution_order()];
+  auto it = FindSlot(list, component->sequence_);
+  if (it != list.end() && it->sequence == component->sequence_) {
+    it->component = component;  // its old slot is still there
+    return;
+  }
+  const size_t at = static_cast<size_t>(it - list.begin());
+  if (&list == walking_ && at <= walking_index_) {
+    joining_.push_back(component);  // inserting here would shift the slot being visited
+    return;
+  }
+  list.insert(it, LiveSlot{component->sequence_, component});
+}
+
+void Engine::RemoveLive(Component* component) {
+  std::erase(joining_, component);
+  auto found = live_.find(component->execution_order());
+  if (found == live_.end()) return;
+  auto it = FindSlot(found->second, component->sequence_);
+  if (it != found->second.end() && it->component == component) {
+    it->component = nullptr;
+    needs_compact_ = true;
+  }
+}
+
+void Engine::ForEachLive(const std::function<void(Component*)>& visit) {
+  for (auto& [order, list] : live_) {
+    walking_ = &list;
+    // Index loop: components enabled during the walk may be inserted after this slot.
+    for (size_t i = 0; i < list.size(); ++i) {
+      walking_index_ = i;
+      if (Component* c = list[i].component) visit(c);
+    }
+    walking_ = nullptr;
+    auto joining = std::move(joining_);
+    joining_.clear();
+    for (Component* c : joining) {
+      if (c->enabled_called_) AddLive(c);
     }
   }
 }
@@ -81,6 +126,7 @@ void Engine::ActivateComponent(Component* component) {
   }
   if (!component->enabled_called_) {
     component->enabled_called_ = true;
+    AddLive(component);
     component->OnEnable();
   }
 }
@@ -89,6 +135,7 @@ void Engine::DeactivateComponent(Component* component) {
   routines_.StopAllOf(component);
   if (component->enabled_called_) {
     component->enabled_called_ = false;
+    RemoveLive(component);
     component->OnDisable();
   }
 }
@@ -107,23 +154,20 @@ void Engine::QueueDestroy(Node* node) {
 }
 
 void Engine::UpdateComponents(bool late) {
-  for (auto& [order, list] : components_) {
-    // Index loop: components added during the loop are appended and run this frame too.
-    for (size_t i = 0; i < list.size(); ++i) {
-      Component* c = list[i];
-      if (c == nullptr || !c->is_active_and_enabled() || !c->awoken_) continue;
-      if (!c->started_) {
-        c->started_ = true;
-        c->Start();
-        if (list[i] == nullptr || !c->is_active_and_enabled()) continue;
-      }
-      if (late) {
-        c->LateUpdate();
-      } else {
-        c->Update();
-      }
+  ForEachLive([late](Component* c) {
+    if (!c->awoken_ || !c->enabled_called_) return;
+    if (!c->started_) {
+      c->started_ = true;
+      Ref<Component> guard(c);
+      c->Start();
+      if (!guard || !c->enabled_called_) return;
     }
-  }
+    if (late) {
+      c->LateUpdate();
+    } else {
+      c->Update();
+    }
+  });
 }
 
 void Engine::Step(float unscaled_delta) {
@@ -155,27 +199,17 @@ void Engine::FlushDestroys() {
 void Engine::Compact() {
   if (!needs_compact_) return;
   needs_compact_ = false;
-  for (auto& [order, list] : components_) std::erase(list, nullptr);
+  for (auto& [order, list] : live_) {
+    std::erase_if(list, [](const LiveSlot& slot) { return slot.component == nullptr; });
+  }
 }
 
 void Engine::SendApplicationPause(bool paused) {
-  for (auto& [order, list] : components_) {
-    for (size_t i = 0; i < list.size(); ++i) {
-      if (Component* c = list[i]; c != nullptr && c->is_active_and_enabled()) {
-        c->OnApplicationPause(paused);
-      }
-    }
-  }
+  ForEachLive([paused](Component* c) { c->OnApplicationPause(paused); });
 }
 
 void Engine::SendApplicationFocus(bool focused) {
-  for (auto& [order, list] : components_) {
-    for (size_t i = 0; i < list.size(); ++i) {
-      if (Component* c = list[i]; c != nullptr && c->is_active_and_enabled()) {
-        c->OnApplicationFocus(focused);
-      }
-    }
-  }
+  ForEachLive([focused](Component* c) { c->OnApplicationFocus(focused); });
 }
 
 }  // namespace zv

@@ -114,9 +114,23 @@ class Engine {
   bool render_this_frame_ = true;
   bool quit_requested_ = false;
 
-  // Components by execution order, in creation order; destroyed slots are nulled and
-  // compacted after the frame so iteration survives additions and removals.
-  std::map<int, std::vector<Component*>> components_;
+  // The enabled components (OnEnable delivered, no OnDisable since) by execution order, in
+  // creation order: a frame visits only these, however many sit in pools or hidden trees.
+  // Removed slots are nulled and compacted after the frame; one enabled while its list is
+  // walked joins in place when it comes later in the order (and runs this frame), else once the
+  // walk has passed (as it would have been passed already).
+  struct LiveSlot {
+    uint64_t sequence = 0;
+    Component* component = nullptr;
+  };
+  using LiveList = std::vector<LiveSlot>;
+  void AddLive(Component* component);
+  void RemoveLive(Component* component);
+  void ForEachLive(const std::function<void(Component*)>& visit);
+  std::map<int, LiveList> live_;
+  const LiveList* walking_ = nullptr;
+  size_t walking_index_ = 0;
+  std::vector<Component*> joining_;
   bool needs_compact_ = false;
   uint64_t next_sequence_ = 1;
   std::vector<Ref<Node>> destroy_queue_;

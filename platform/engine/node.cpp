@@ -117,6 +117,23 @@ Vec2 Node::lossy_scale() const {
   return s;
 }
 
+Node::WorldPose Node::world_pose() const {
+  WorldPose pose;
+  pose.position = local_position;
+  pose.rotation = 0.0f + local_rotation;
+  pose.scale = {1.0f * local_scale.x, 1.0f * local_scale.y};
+  for (const Node* n = parent_; n != nullptr; n = n->parent_) {
+    const Vec2 scaled{pose.position.x * n->local_scale.x, pose.position.y * n->local_scale.y};
+    const Vec2 rotated = Rotate(scaled, n->local_rotation);
+    pose.position = Vec3{rotated.x + n->local_position.x, rotated.y + n->local_position.y,
+                         pose.position.z * n->local_scale.z + n->local_position.z};
+    pose.rotation += n->local_rotation;
+    pose.scale.x *= n->local_scale.x;
+    pose.scale.y *= n->local_scale.y;
+  }
+  return pose;
+}
+
 float Node::rotation() const {
   float r = 0.0f;
   for (const Node* n = this; n != nullptr; n = n->parent_) r += n->local_rotation;

@@ -40,6 +40,13 @@ class Node : public LiveObject {
   void set_position(Vec3 world);
   Vec2 lossy_scale() const;
   float rotation() const;
+  // position(), rotation() and lossy_scale() in one walk up the parents, bit for bit the same.
+  struct WorldPose {
+    Vec3 position;
+    float rotation = 0.0f;
+    Vec2 scale;
+  };
+  WorldPose world_pose() const;
   Vec3 TransformPoint(Vec3 local) const;
   Vec3 InverseTransformPoint(Vec3 world) const;
 

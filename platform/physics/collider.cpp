@@ -1,15 +1,24 @@
 #include "platform/physics/collider.h"
 
+#include "platform/physics/physics_world.h"
+
 namespace zv {
 
-Collider::Collider(const ColliderDef& def)
-    : layer_(def.layer),
+Collider::Collider(const ColliderDef& def, PhysicsWorld* world)
+    : world_(world),
+      layer_(def.layer),
       enabled_(def.enabled),
       owner_(def.owner),
       fixed_(def.transform),
       shape_(def.shape),
       tag_(def.tag),
       user_data_(def.user_data) {}
+
+void Collider::set_enabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (world_ != nullptr) world_->enabled_dirty_ = true;
+}
 
 void Collider::set_shape(const Shape& shape) {
   shape_ = shape;
@@ -19,6 +28,16 @@ void Collider::set_shape(const Shape& shape) {
 void Collider::set_fixed_transform(const Transform2D& transform) {
   owner_ = nullptr;
   fixed_ = transform;
+}
+
+const WorldShape& Collider::world_shape() const {
+  const bool held = world_ != nullptr && world_->hold_depth_ > 0;
+  if (held && placed_valid_ && placed_hold_ == world_->hold_number_) return placed_;
+  const Transform2D now = transform();
+  if (held) placed_hold_ = world_->hold_number_;
+  // Bitwise: a changed transform, even to an equal value such as -0, only costs a re-place.
+  if (placed_valid_ && std::memcmp(&now, &placed_for_, sizeof now) == 0) return placed_;
+  return Place(now);
 }
 
 const WorldShape& Collider::Place(const Transform2D& now) const {

@@ -41,7 +41,7 @@ class alignas(64) Collider {
   void set_user_data(void* data) { user_data_ = data; }
 
   bool enabled() const { return enabled_; }
-  void set_enabled(bool enabled) { enabled_ = enabled; }
+  void set_enabled(bool enabled);
 
   ColliderOwner* owner() const { return owner_; }
   void set_owner(ColliderOwner* owner) { owner_ = owner; }
@@ -54,24 +54,21 @@ class alignas(64) Collider {
   // World axis-aligned box at the current transform (empty box at the transform's position
   // for an empty or degenerate shape).
   Bounds bounds() const;
-  // The shape as placed now.
-  const WorldShape& world_shape() const {
-    const Transform2D now = transform();
-    // Bitwise: a changed transform, even to an equal value such as -0, only costs a re-place.
-    if (placed_valid_ && std::memcmp(&now, &placed_for_, sizeof now) == 0) return placed_;
-    return Place(now);
-  }
+  // The shape as placed now (inside a TransformHold: as placed when the hold first saw it).
+  const WorldShape& world_shape() const;
 
  private:
   friend class PhysicsWorld;
-  explicit Collider(const ColliderDef& def);
+  Collider(const ColliderDef& def, PhysicsWorld* world);
   const WorldShape& Place(const Transform2D& now) const;
 
   // Hot fields first: a query that rejects this collider reads only the first cache line.
+  PhysicsWorld* world_ = nullptr;
   int layer_ = 0;
   bool enabled_ = true;
   mutable bool placed_valid_ = false;
   ColliderOwner* owner_ = nullptr;
+  mutable uint64_t placed_hold_ = 0;  // the hold whose placement placed_ is
   mutable Transform2D placed_for_;
   Transform2D fixed_;
   mutable WorldShape placed_;

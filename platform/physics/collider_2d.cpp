@@ -19,7 +19,16 @@ void Collider2D::Awake() {
   def.layer = node()->layer;
   def.user_data = this;
   def.owner = this;
+  def.enabled = false;  // until OnEnable: a pooled or hidden unit costs the queries nothing
   collider_ = Physics2D::World().CreateCollider(def);
+}
+
+void Collider2D::OnEnable() {
+  if (collider_ != nullptr) collider_->set_enabled(true);
+}
+
+void Collider2D::OnDisable() {
+  if (collider_ != nullptr) collider_->set_enabled(false);
 }
 
 void Collider2D::OnDestroy() {
@@ -38,8 +47,8 @@ bool Collider2D::IsColliderActive() const {
 }
 
 Transform2D Collider2D::GetColliderTransform() const {
-  const Vec3 p = node()->position();
-  return {{p.x, p.y}, node()->rotation(), node()->lossy_scale()};
+  const Node::WorldPose pose = node()->world_pose();
+  return {{pose.position.x, pose.position.y}, pose.rotation, pose.scale};
 }
 
 Collider2D* Collider2D::Of(const Collider* collider) {

@@ -23,6 +23,8 @@ class Collider2D : public Component, public ColliderOwner {
   Vec2 offset;
 
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
   void Deserialize(FieldReader& f) override;
 

@@ -53,15 +53,29 @@ void InsertSorted(std::vector<CastHit>& hits, const CastHit& hit) {
 }  // namespace
 
 Collider* PhysicsWorld::CreateCollider(const ColliderDef& def) {
-  colliders_.push_back(std::unique_ptr<Collider>(new Collider(def)));
+  colliders_.push_back(std::unique_ptr<Collider>(new Collider(def, this)));
+  enabled_dirty_ = true;
   return colliders_.back().get();
+}
+
+const std::vector<Collider*>& PhysicsWorld::EnabledColliders() {
+  if (enabled_dirty_) {
+    enabled_dirty_ = false;
+    enabled_.clear();
+    for (const auto& c : colliders_)
+      if (c->enabled()) enabled_.push_back(c.get());
+  }
+  return enabled_;
 }
 
 void PhysicsWorld::DestroyCollider(Collider* collider) {
   if (collider == nullptr) return;
   auto it = std::find_if(colliders_.begin(), colliders_.end(),
                          [&](const std::unique_ptr<Collider>& c) { return c.get() == collider; });
-  if (it != colliders_.end()) colliders_.erase(it);
+  if (it != colliders_.end()) {
+    colliders_.erase(it);
+    enabled_dirty_ = true;
+  }
 }
 
 int PhysicsWorld::CircleCastAll(Vec2 origin, float radius, Vec2 direction, float distance,
@@ -74,11 +88,10 @@ int PhysicsWorld::CircleCastAll(Vec2 origin, float radius, Vec2 direction, float
   if (d.SqrLength() == 0.0f) max_t = 0.0f;
   const bool finite_length = std::isfinite(max_t) && max_t > 0.0f;
 
-  for (const auto& owned : colliders_) {
-    Collider& c = *owned;
+  for (Collider* enabled : EnabledColliders()) {
+    Collider& c = *enabled;
     // Owners are asked whether they are active only when near (most colliders are not), and
     // before the layer is read, so that an owner may bring the layer up to date there.
-    if (!c.enabled()) continue;
     const WorldShape& w = c.world_shape();
     if (!SweepNear(origin, d, max_t, radius, w) || !c.IsActive() || !OnMask(c, layer_mask)) {
       continue;
@@ -120,9 +133,8 @@ int PhysicsWorld::LineCastAll(Vec2 start, Vec2 end, LayerMask layer_mask,
 Collider* PhysicsWorld::OverlapCircle(Vec2 center, float radius, LayerMask layer_mask) {
   if (!Finite(center)) return nullptr;
   radius = SanitizeRadius(radius);
-  for (const auto& owned : colliders_) {
-    Collider& c = *owned;
-    if (!c.enabled()) continue;
+  for (Collider* enabled : EnabledColliders()) {
+    Collider& c = *enabled;
     const WorldShape& w = c.world_shape();
     if (!SweepNear(center, {}, 0.0f, radius, w) || !c.IsActive() || !OnMask(c, layer_mask)) {
       continue;
@@ -137,9 +149,8 @@ int PhysicsWorld::OverlapCircleAll(Vec2 center, float radius, LayerMask layer_ma
   out_colliders.clear();
   if (!Finite(center)) return 0;
   radius = SanitizeRadius(radius);
-  for (const auto& owned : colliders_) {
-    Collider& c = *owned;
-    if (!c.enabled()) continue;
+  for (Collider* enabled : EnabledColliders()) {
+    Collider& c = *enabled;
     const WorldShape& w = c.world_shape();
     if (!SweepNear(center, {}, 0.0f, radius, w) || !c.IsActive() || !OnMask(c, layer_mask)) {
       continue;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -11,7 +12,9 @@ namespace zv {
 
 // The colliders of one scene and the queries over them. There is no stepping: queries read
 // every collider's current placement, so what moved this frame is seen this frame. A
-// brute-force pass with a bounding-circle test per collider; a board holds a few hundred.
+// brute-force pass with a bounding-circle test per enabled collider: a board holds a few
+// hundred, most of them pooled and disabled, so the queries walk a dense list of the enabled
+// ones, rebuilt (in creation order) after a collider is made, destroyed or switched.
 //
 // Queries never allocate once the caller's vectors have grown to the largest result; they
 // clear the vector first. Bad arguments are answered, not refused: a non-finite origin finds
@@ -51,7 +54,31 @@ class PhysicsWorld {
                        std::vector<Collider*>& out_colliders);
 
  private:
+  friend class Collider;
+  friend class TransformHold;
+  const std::vector<Collider*>& EnabledColliders();
+
   std::vector<std::unique_ptr<Collider>> colliders_;
+  std::vector<Collider*> enabled_;
+  bool enabled_dirty_ = false;
+  int hold_depth_ = 0;
+  uint64_t hold_number_ = 0;
+};
+
+// While a hold lasts, each collider's owner is asked for its transform once, at the first
+// query that needs it: for a run of queries between which nothing they can see moves, such as
+// the motion steps of every ball in flight against a board that stands still. Holds nest.
+class TransformHold {
+ public:
+  explicit TransformHold(PhysicsWorld& world) : world_(world) {
+    if (world_.hold_depth_++ == 0) ++world_.hold_number_;
+  }
+  ~TransformHold() { --world_.hold_depth_; }
+  TransformHold(const TransformHold&) = delete;
+  TransformHold& operator=(const TransformHold&) = delete;
+
+ private:
+  PhysicsWorld& world_;
 };
 
 }  // namespace zv

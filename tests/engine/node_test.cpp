@@ -90,6 +90,51 @@ TEST(Node, InactiveNodeWakesOnFirstActivationAndUpdatesInCreationOrder) {
                                            "2:Update", "1:LateUpdate", "2:LateUpdate"}));
 }
 
+// Switches other nodes during its Update, as a controller showing and hiding units does.
+struct Switcher : Recorder {
+  std::vector<std::pair<Node*, bool>> on_update;
+  void Update() override {
+    Recorder::Update();
+    for (auto [node, active] : on_update) node->SetActive(active);
+    on_update.clear();
+  }
+};
+
+TEST(Node, ComponentsSwitchedDuringAFrameRunOnceInCreationOrder) {
+  std::vector<std::string> log;
+  Engine engine;
+  auto make = [&](const char* id) {
+    Node* n = engine.scenes().active().CreateRoot(id);
+    auto* r = n->AddComponent<Recorder>();
+    r->log = &log;
+    r->id = id;
+    return n;
+  };
+  Node* a = make("a");
+  Node* switcher_node = engine.scenes().active().CreateRoot("s");
+  auto* s = switcher_node->AddComponent<Switcher>();
+  s->log = &log;
+  s->id = "s";
+  Node* b = make("b");
+  Node* c = make("c");
+  engine.Step();
+  for (Node* n : {a, b}) n->SetActive(false);
+  log.clear();
+
+  // Earlier in the order than the switcher: its turn has passed, it runs from the next frame.
+  // Later: it runs in this frame. A node hidden and shown again in one frame runs once.
+  s->on_update = {{a, true}, {b, true}, {c, false}, {c, true}};
+  engine.Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"s:Update", "a:OnEnable", "b:OnEnable", "c:OnDisable",
+                                           "c:OnEnable", "b:Update", "c:Update", "a:LateUpdate",
+                                           "s:LateUpdate", "b:LateUpdate", "c:LateUpdate"}));
+  log.clear();
+  engine.Step();
+  EXPECT_EQ(
+      log, (std::vector<std::string>{"a:Update", "s:Update", "b:Update", "c:Update", "a:LateUpdate",
+                                     "s:LateUpdate", "b:LateUpdate", "c:LateUpdate"}));
+}
+
 TEST(Node, ReparentingKeepsWorldPositionWhenAsked) {
   Engine engine;
   Node* a = engine.scenes().active().CreateRoot("a");

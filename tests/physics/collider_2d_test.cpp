@@ -40,6 +40,37 @@ TEST(Collider2D, FollowsItsNodeInTheSameFrameAndVanishesWhenInactiveOrDestroyed)
   EXPECT_EQ(world.CircleCastAll({2, -1}, 0.02f, {0, 1}, 2, bricks, hits), 0);
 }
 
+TEST(Collider2D, AHoldReadsEachPlaceOnceAndSwitchingStillCountsInsideIt) {
+  Engine engine;
+  RegisterPhysicsComponents(engine.component_types());
+  engine.templates().Define("Box", Json::parse(R"({
+    "name": "Box", "components": [{"type": "BoxCollider2D", "size": [0.1, 0.1]}]})"));
+  Node* a = engine.templates().Instantiate("Box");
+  Node* b = engine.templates().Instantiate("Box");
+  b->local_position = {1, 0, 0};
+  auto& world = Physics2D::World();
+  std::vector<CastHit> hits;
+  auto hits_at = [&](float x) {
+    return world.CircleCastAll({x, -1}, 0.02f, {0, 1}, 2, kAllLayers, hits);
+  };
+  {
+    const TransformHold hold(world);
+    EXPECT_EQ(hits_at(0), 1);
+    a->local_position = {3, 0, 0};  // not seen until the hold ends
+    EXPECT_EQ(hits_at(0), 1);
+    EXPECT_EQ(hits_at(3), 0);
+    b->SetActive(false);  // switching off is seen at once
+    EXPECT_EQ(hits_at(1), 0);
+    b->SetActive(true);
+    EXPECT_EQ(hits_at(1), 1);
+  }
+  EXPECT_EQ(hits_at(0), 0);
+  EXPECT_EQ(hits_at(3), 1);
+  const TransformHold next(world);  // a new hold reads the places again
+  a->local_position = {0, 0, 0};
+  EXPECT_EQ(hits_at(0), 1);
+}
+
 TEST(Collider2D, PolygonAndCircleShapesFromTemplates) {
   Engine engine;
   RegisterPhysicsComponents(engine.component_types());

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/engine/node.h"
+#include "platform/physics/collider_2d.h"
 #include "platform/ui/ui_root.h"
 #include "playfield/ball.h"
 #include "playfield/brick.h"
@@ -154,6 +155,7 @@ VolleyResult FireVolley(BoardRig& rig, const VolleyOptions& options) {
       g.removedBalls2.clear();
       if (rig.engine().time().time_scale != 0.0f) {
         const auto flight_start = std::chrono::steady_clock::now();
+        const zv::TransformHold hold(zv::Physics2D::World());
         for (size_t i = 0; i < g.firedBalls.size(); ++i) {
           Ball* b = g.firedBalls[i];
           const bool flying = InFlight(*b);
