@@ -25,6 +25,7 @@
 #include "playfield/ball.h"
 #include "playfield/brick.h"
 #include "playfield/character.h"
+#include "playfield/item.h"
 #include "tests/play/play_driver.h"
 #include "tests/playfield/log_capture.h"
 
@@ -119,6 +120,20 @@ TEST_F(PlayTest, BricksComingIntoViewShowTheirNumbers) {
     EXPECT_FLOAT_EQ(b->brickSprite->alpha(), 1.0f) << "line " << b->currentline;
   }
   EXPECT_GT(revealed, 0);
+}
+
+TEST_F(PlayTest, ItemsComingIntoViewShowThemselves) {
+  Start(4, 0, 1);
+  for (int turn = 0; turn < 2; ++turn) ASSERT_EQ(d_.PlayTurn(d_.BotAngle(turn)), PlayOutcome::Aim);
+  h_.Step(30);  // past the appear animation
+  int items = 0;
+  for (const auto& child : game().itemContainer->children()) {
+    const Item* it = child->GetComponent<Item>();
+    if (it == nullptr || !child->active_self() || it->itemType == ItemType::None) continue;
+    ++items;
+    EXPECT_FLOAT_EQ(it->itemSprite->alpha(), 1.0f) << "item at y " << child->local_position.y;
+  }
+  EXPECT_GT(items, 0);
 }
 
 TEST(PlayStart, StartingBallsByStageAndMode) {
