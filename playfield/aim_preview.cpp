@@ -79,28 +79,11 @@ CombineCast Game::CheckFireControl(zv::Vec3 muzzle_position, zv::Vec3 _direction
     const std::string_view tag = HitTag(hit);
     if (tag == kTagBrick) {
       if (first != 0.0f && hit.distance > first + BALL_RADIUS) continue;
-      if (m == 0) {
-        PutContact(r, 1, ContactOfHit(hit));
-        r.hit_1 = true;
-        first = hit.distance;
-        m = 1;
-      } else if (m == 1) {
-        if (std::fabs(r.info_1.fraction - hit.fraction) <= kSameFraction) {
-          PutContact(r, 2, ContactOfHit(hit));
-          r.hit_2 = true;
-          m = 2;
-        }
-      } else if (m == 2) {
-        if (hits.size() == 3) {
-          PutContact(r, 3, ContactOfHit(hit));
-          m = 3;
-        }
-      } else {
-        PutContact(r, 2, BrickContact{});
-        PutContact(r, 3, BrickContact{});
-        r.hit_2 = false;
-        m = 1;
-      }
+      // The preview takes a second brick only when it is met at the same moment as the first.
+      const bool same_moment =
+          m == 1 && std::fabs(r.info_1.fraction - hit.fraction) <= kSameFraction;
+      if (m == 0) first = hit.distance;
+      m = TakeBrickContact(r, m, hit, hits.size(), same_moment);
     } else if (tag == kTagWall && m == 0) {
       PutContact(r, 1, ContactOfHit(hit));
       r.hit_1 = true;

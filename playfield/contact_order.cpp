@@ -35,29 +35,34 @@ int FindContactPlace(const std::vector<zv::CastHit>& hits, const BrickContact& c
   return -1;
 }
 
+int TakeBrickContact(CombineCast& r, int m, const zv::CastHit& hit, size_t hit_count,
+                     bool takes_second) {
+  if (m == 0) {
+    PutContact(r, 1, ContactOfHit(hit));
+    r.hit_1 = true;
+    return 1;
+  }
+  if (m == 1) {
+    if (!takes_second) return 1;
+    PutContact(r, 2, ContactOfHit(hit));
+    r.hit_2 = true;
+    return 2;
+  }
+  if (m == 2) {
+    if (hit_count != 3) return 2;
+    PutContact(r, 3, ContactOfHit(hit));
+    return 3;
+  }
+  PutContact(r, 2, BrickContact{});
+  PutContact(r, 3, BrickContact{});
+  r.hit_2 = false;
+  return 1;
+}
+
 int GatherBrickContacts(const std::vector<zv::CastHit>& hits, CombineCast& r) {
   int m = 0;
   for (const zv::CastHit& hit : hits) {
-    if (HitTag(hit) != kTagBrick) continue;
-    if (m == 0) {
-      PutContact(r, 1, ContactOfHit(hit));
-      r.hit_1 = true;
-      m = 1;
-    } else if (m == 1) {
-      PutContact(r, 2, ContactOfHit(hit));
-      r.hit_2 = true;
-      m = 2;
-    } else if (m == 2) {
-      if (hits.size() == 3) {
-        PutContact(r, 3, ContactOfHit(hit));
-        m = 3;
-      }
-    } else {
-      PutContact(r, 2, BrickContact{});
-      PutContact(r, 3, BrickContact{});
-      r.hit_2 = false;
-      m = 1;
-    }
+    if (HitTag(hit) == kTagBrick) m = TakeBrickContact(r, m, hit, hits.size());
   }
   return m;
 }

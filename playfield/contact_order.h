@@ -25,6 +25,12 @@ void PutContact(CombineCast& record, int i, BrickContact contact);
 int FindContactPlace(const std::vector<zv::CastHit>& hits, const BrickContact& contact,
                      float same_place_sq);
 
+// One brick hit taken into the record that holds m contacts: the first becomes contact 1, the
+// next contact 2 (only when `takes_second` says so), a third only when the cast has exactly
+// three hits, and a fourth clears contacts 2 and 3. Returns the new count.
+int TakeBrickContact(CombineCast& record, int m, const zv::CastHit& hit, size_t hit_count,
+                     bool takes_second = true);
+
 // The motion step's gathering: every hit tagged "Brick" in order becomes the next contact; a
 // third is taken only when the cast has exactly three hits; a fourth clears contacts 2 and 3.
 // Returns how many contacts the record holds (0 to 3).
