@@ -76,6 +76,20 @@ zv::Routine MoveBoardOneCell(Game& g, float speed) {
   board->local_position = target;
 }
 
+// One board step of a turn: the warning band before and after, the step sound, the move, and
+// the recolouring once the stage has started.
+zv::Routine StepBoardOneCell(Game& g, float speed, bool warn_before) {
+  g.RefreshWarning(true, true, false, warn_before);
+  if (!g.islinedestroy_aniplay) PlayBoardEffect(SoundManager::EffectType::sound_bricks_turn);
+  co_await zv::WaitSeconds{0.01f};
+  co_await MoveBoardOneCell(g, speed);
+  g.RefreshWarning(true, false, true, true);
+  if (g.start_stage) {
+    g.ChangeColorBlock(false, false, true, false);
+    co_await zv::WaitSeconds{0.01f};
+  }
+}
+
 void SetTitle(Game& g, const std::string& prefix, const std::string& value) {
   if (g.StageName == nullptr) return;
   const bool arabic = Account::Instance()->m_LastLanguage == "AR";
@@ -409,15 +423,7 @@ zv::Routine Game::CreateStage(std::string stagenum, bool plusturn, bool linedest
     }
     case Next::HiddenStep:
       // 10. One cell, the lowest unit still out of sight.
-      RefreshWarning(true, true, false, true);
-      if (!islinedestroy_aniplay) PlayBoardEffect(SoundManager::EffectType::sound_bricks_turn);
-      co_await zv::WaitSeconds{0.01f};
-      co_await MoveBoardOneCell(*this, step_speed);
-      RefreshWarning(true, false, true, true);
-      if (start_stage) {
-        ChangeColorBlock(false, false, true, false);
-        co_await zv::WaitSeconds{0.01f};
-      }
+      co_await StepBoardOneCell(*this, step_speed, true);
       if (!islinedestroy_aniplay) TurnChangeAni();
       co_await zv::WaitSeconds{islinedestroy_aniplay ? 0.03125f : 0.5f};
       break;
@@ -428,15 +434,7 @@ zv::Routine Game::CreateStage(std::string stagenum, bool plusturn, bool linedest
       co_await zv::WaitSeconds{0.01f};
       const bool warn = m_LastLine1 != nullptr && lowest != nullptr &&
                         m_LastLine1->position().y < lowest->position().y;
-      RefreshWarning(true, true, false, warn);
-      if (!islinedestroy_aniplay) PlayBoardEffect(SoundManager::EffectType::sound_bricks_turn);
-      co_await zv::WaitSeconds{0.01f};
-      co_await MoveBoardOneCell(*this, step_speed);
-      RefreshWarning(true, false, true, true);
-      if (start_stage) {
-        ChangeColorBlock(false, false, true, false);
-        co_await zv::WaitSeconds{0.01f};
-      }
+      co_await StepBoardOneCell(*this, step_speed, warn);
       if (!islinedestroy_aniplay) TurnChangeAni();
       break;
     }
