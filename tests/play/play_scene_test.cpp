@@ -89,8 +89,12 @@ TEST_F(PlayTest, StageOneScriptedTurnStepsTheBoardAndDamagesBricks) {
   const auto before = d_.Board();
   const int bricks = d_.bricks_left();
   const float board_y = game().brickBoard->local_position.y;
+  // The first stages show the aiming hint until the first aim.
+  ASSERT_NE(game().tutorial_finger, nullptr);
+  EXPECT_TRUE(game().tutorial_finger->active_self());
 
   ASSERT_TRUE(d_.FireAt(20.0f));
+  EXPECT_FALSE(game().tutorial_finger->active_self());
   EXPECT_NEAR(game().m_aim_angle, 20.0f, 0.01f);
   EXPECT_EQ(game().isjustwait, true);
   ASSERT_EQ(d_.StepUntilNextAim(), PlayOutcome::Aim);
