@@ -25,23 +25,35 @@ namespace {
 // turn into a burst of fast motion.
 constexpr int kMaxCatchUpFrames = 4;
 
-void TranslateEvent(const SDL_Event& e, zv::Engine& engine, const zv::Renderer& renderer) {
+// Where the pointer last moved, in window pixels. Without a window manager X servers have
+// been seen to report button positions offset by the window's place while motion is right, so
+// a press is put where the pointer was last seen moving.
+struct PointerTrack {
+  bool seen = false;
+  int x = 0, y = 0;
+};
+
+void TranslateEvent(const SDL_Event& e, zv::Engine& engine, const zv::Renderer& renderer,
+                    PointerTrack& pointer) {
   auto& input = engine.input();
+  auto button_at = [&](const SDL_MouseButtonEvent& b) {
+    return pointer.seen ? renderer.WindowToReference(pointer.x, pointer.y)
+                        : renderer.WindowToReference(b.x, b.y);
+  };
   switch (e.type) {
     case SDL_QUIT:
       engine.Quit();
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.button == SDL_BUTTON_LEFT)
-        input.QueuePointer(zv::PointerPhase::Down,
-                           renderer.WindowToReference(e.button.x, e.button.y));
+        input.QueuePointer(zv::PointerPhase::Down, button_at(e.button));
       break;
     case SDL_MOUSEBUTTONUP:
       if (e.button.button == SDL_BUTTON_LEFT)
-        input.QueuePointer(zv::PointerPhase::Up,
-                           renderer.WindowToReference(e.button.x, e.button.y));
+        input.QueuePointer(zv::PointerPhase::Up, button_at(e.button));
       break;
     case SDL_MOUSEMOTION:
+      pointer = {true, e.motion.x, e.motion.y};
       input.QueuePointer(zv::PointerPhase::Move,
                          renderer.WindowToReference(e.motion.x, e.motion.y));
       break;
@@ -120,13 +132,14 @@ int RunApplication(const AppOptions& options) {
       status = 1;
     }
 
+    PointerTrack pointer;
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     double accumulator = 0.0;
     int logic_frames = 0;
     while (status == 0 && !engine.quit_requested()) {
       SDL_Event e;
-      while (SDL_PollEvent(&e)) TranslateEvent(e, engine, *renderer);
+      while (SDL_PollEvent(&e)) TranslateEvent(e, engine, *renderer, pointer);
 
       const Uint64 now = SDL_GetPerformanceCounter();
       accumulator += double(now - last) / double(frequency);
