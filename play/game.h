@@ -7,6 +7,7 @@
 // it, together with this controller. Units come from pools that outlive the scene; they are
 // handed back in ReleaseObj before the scene ends.
 #include <array>
+#include <functional>
 #include <map>
 #include <optional>  // play controller (play/)
 #include <string>
@@ -437,6 +438,10 @@ class Game : public zv::Component {
   // Scoring (scoring.cpp) and blasts (blasts.cpp).
   void OnBrickScore(Brick& brick);
   void OnBrickDestroyRange(Brick& d_brick);
+  // The two above as the callbacks new bricks take; they do nothing once this controller is
+  // gone (bricks outlive it in their pools).
+  std::function<void(Brick&)> BrickScoreCallback();
+  std::function<void(Brick&)> BrickDestroyRangeCallback();
   void UpdateScore(int score);
   void PlayItemDamageEffect(int xory, Item* item);
 
@@ -643,6 +648,8 @@ class Game : public zv::Component {
   void ReplayLauncherAfterCancel();
   void NoteTurnStartBalls();
   void FadeInCountLabelsIfHidden();
+  // Plays both ball-count fades from one alpha to the other.
+  void FadeCountLabels(float from, float to);
   zv::Routine CountUpBallLabels();
   void ReArmItemButtons(bool classic);
   bool AnyBallFlying() const;

@@ -50,16 +50,6 @@ int ShownCount(const Game& g) {
   return x == std::string::npos ? 0 : std::atoi(left.c_str() + x + 1);
 }
 
-void FadeCountLabels(Game& g, float from, float to) {
-  for (zv::TweenAlpha* t : {g.changeairplane_tweenalpha_R, g.changeairplane_tweenalpha_L}) {
-    if (t == nullptr) continue;
-    t->from = from;
-    t->to = to;
-    t->PlayForward();
-    t->ResetToBeginning();
-  }
-}
-
 // Every brick on the line of a bottom marker takes a sure hit, and the line flashes.
 void ClearLine(Game& g, zv::Node* marker) {
   if (marker == nullptr) return;
@@ -239,7 +229,7 @@ void Game::ProcessGameOver2_New() {
       ballresetBtn->disabled = false;
       ballreturnBtn->disabled = false;
       isgameResultPanelOn = false;
-      FadeCountLabels(*this, 0.0f, 1.0f);
+      FadeCountLabels(0.0f, 1.0f);
       // Kept as the play has it: the turn's count plus the ball items taken from the last line.
       basicBallCount = before_ballcount + m_addlastplusballcount;
       CalCulateFireBallCount();

@@ -61,13 +61,7 @@ void Game::ProcessGameClear_New() {
       if (dummyBall != nullptr) ScaleToZero(dummyBall->node());
       if (ballCountText_L != nullptr && ballCountText_R != nullptr &&
           ballCountText_L->alpha() > 0.2f && ballCountText_R->alpha() > 0.2f) {
-        for (zv::TweenAlpha* t : {changeairplane_tweenalpha_R, changeairplane_tweenalpha_L}) {
-          if (t == nullptr) continue;
-          t->from = 1.0f;
-          t->to = 0.0f;
-          t->PlayForward();
-          t->ResetToBeginning();
-        }
+        FadeCountLabels(1.0f, 0.0f);
       }
       m_process_gameclear_state = 12;
       break;

@@ -143,13 +143,8 @@ bool Game::ResumeUnfinishedStage() {
   m_screen_brick_array = {};
 
   GameUnitFactory& factory = *GameUnitFactory::Instance();
-  zv::Ref<Game> self(this);
-  auto on_score = [self](Brick& b) {
-    if (Game* g = self.get()) g->OnBrickScore(b);
-  };
-  auto on_range = [self](Brick& b) {
-    if (Game* g = self.get()) g->OnBrickDestroyRange(b);
-  };
+  const auto on_score = BrickScoreCallback();
+  const auto on_range = BrickDestroyRangeCallback();
   const float marker_y =
       m_savestart_pos_1[1] != nullptr ? m_savestart_pos_1[1]->local_position.y : 0.0f;
   for (const Save_Stage_Object& o : R.objectlist) {

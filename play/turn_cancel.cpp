@@ -79,13 +79,7 @@ zv::Routine Game::BallReturning() {
   }
 
   if (firstFallenBall != nullptr) {
-    for (zv::TweenAlpha* t : {changeairplane_tweenalpha_R, changeairplane_tweenalpha_L}) {
-      if (t == nullptr) continue;
-      t->from = 1.0f;
-      t->to = 0.0f;
-      t->PlayForward();
-      t->ResetToBeginning();
-    }
+    FadeCountLabels(1.0f, 0.0f);
   }
 
   // Every ball flies home; the clones made in this volley go back to the pool.
@@ -152,13 +146,8 @@ zv::Routine Game::BallReturning() {
   for (Brick* b : bricks) b->Destroy2();
 
   GameUnitFactory& factory = *GameUnitFactory::Instance();
-  zv::Ref<Game> self(this);
-  auto on_score = [self](Brick& b) {
-    if (Game* g = self.get()) g->OnBrickScore(b);
-  };
-  auto on_range = [self](Brick& b) {
-    if (Game* g = self.get()) g->OnBrickDestroyRange(b);
-  };
+  const auto on_score = BrickScoreCallback();
+  const auto on_range = BrickDestroyRangeCallback();
   const float loss_y = lastline_tf->position().y;
   auto make_brick = [&](const StateIn& r, zv::Node* parent) -> Brick* {
     Brick* b = factory.CreateRandomBrick(

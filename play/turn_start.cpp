@@ -152,9 +152,14 @@ void Game::NoteTurnStartBalls() {
 void Game::FadeInCountLabelsIfHidden() {
   if (changeairplane_tweenalpha_R->value() >= 0.1f && changeairplane_tweenalpha_L->value() >= 0.1f)
     return;
+  FadeCountLabels(0.0f, 1.0f);
+}
+
+void Game::FadeCountLabels(float from, float to) {
   for (zv::TweenAlpha* t : {changeairplane_tweenalpha_R, changeairplane_tweenalpha_L}) {
-    t->from = 0.0f;
-    t->to = 1.0f;
+    if (t == nullptr) continue;
+    t->from = from;
+    t->to = to;
     t->PlayForward();
     t->ResetToBeginning();
   }

@@ -87,12 +87,7 @@ void Game::StepFiring() {
 void Game::ProcessFire_1() {
   if (dummyBall != nullptr) dummyBall->node()->local_scale = {0.0f, 0.0f, 0.0f};
   StartRoutine(ProcessFire2());
-  for (zv::TweenAlpha* t : {changeairplane_tweenalpha_R, changeairplane_tweenalpha_L}) {
-    t->from = 1.0f;
-    t->to = 0.0f;
-    t->PlayForward();
-    t->ResetToBeginning();
-  }
+  FadeCountLabels(1.0f, 0.0f);
   RefreshWarning(false, false, false, true);
   isjustwait = true;
   CalCulateFireBallCount();

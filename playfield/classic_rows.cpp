@@ -22,8 +22,8 @@ zv::Routine Game::GenerateBrick(int rowCount) {
   const int level_now = level;
   const bool item_level = level_now == next_classicitem_line;
   GameUnitFactory& factory = *GameUnitFactory::Instance();
-  auto on_score = [this](Brick& b) { OnBrickScore(b); };
-  auto on_range = [this](Brick& b) { OnBrickDestroyRange(b); };
+  const auto on_score = BrickScoreCallback();
+  const auto on_range = BrickDestroyRangeCallback();
 
   for (int r = 0; r < rowCount; ++r) {
     const ClassicRow row = DrawClassicRow(BoardRandom(), level_now, item_level);

@@ -51,6 +51,18 @@ int StarGaugeWidth(int score, int first_star, int second_star) {
   return kGaugeFull;
 }
 
+std::function<void(Brick&)> Game::BrickScoreCallback() {
+  return [self = zv::Ref<Game>(this)](Brick& b) {
+    if (Game* g = self.get()) g->OnBrickScore(b);
+  };
+}
+
+std::function<void(Brick&)> Game::BrickDestroyRangeCallback() {
+  return [self = zv::Ref<Game>(this)](Brick& b) {
+    if (Game* g = self.get()) g->OnBrickDestroyRange(b);
+  };
+}
+
 void Game::OnBrickScore(Brick& brick) {
   currentscore += addscore;
   currentturn_addscore += addscore;

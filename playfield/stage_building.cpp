@@ -216,8 +216,8 @@ zv::Routine Game::CreateStage(std::string stagenum, bool plusturn, bool linedest
     int rows = 0;
     int previous_row = INT_MIN;
     GameUnitFactory& factory = *GameUnitFactory::Instance();
-    auto on_score = [this](Brick& b) { OnBrickScore(b); };
-    auto on_range = [this](Brick& b) { OnBrickDestroyRange(b); };
+    const auto on_score = BrickScoreCallback();
+    const auto on_range = BrickDestroyRangeCallback();
     for (int index = std::max(stage_lastcreateblockcount, 0); index < limit; ++index) {
       const StateIn& cell = (*cells)[static_cast<size_t>(index)];
       const int column = static_cast<int>(cell.brickpos_x);
