@@ -549,6 +549,10 @@ class Game : public zv::Component {
   void OnClickHelp();
   void OnClickShop(bool btnclick);
   void OnClickShop2(bool btnclick);
+  // Both shop buttons: refused while a volley, an item or a pending charge is on.
+  void OpenShopFromPlay(int tab, bool btnclick);
+  // The item bar's video layout: the paid ball-plus and attack buttons give way to the video.
+  void ShowVideoItemButtons();
   void OnClickShop_inner();
   void OpenShop(int tab);
   void OnShopAnswer(MessageBox::ResultType result);

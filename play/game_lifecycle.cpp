@@ -251,12 +251,7 @@ void Game::Start() {
 
   // Item bar: the video layout only when a rewarded video is ready.
   if (PlayServices::CheckRewardAD()) {
-    ballplusbtn->node()->SetActive(false);
-    ballthunderbtn->node()->SetActive(false);
-    ballplus_ad->SetActive(true);
-    ballplus_ani_ad->SetActive(true);
-    ballplus_ad_img->set_alpha(1.0f);
-    ballplus_ad_tscale->set_enabled(true);
+    ShowVideoItemButtons();
     linedestroy_btn->node()->SetActive(_gamemode == 0 && account.select_stagenum >= 41);
     m_thisstage_adload = true;
   } else {

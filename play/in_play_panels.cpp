@@ -90,6 +90,14 @@ void Game::OnClickHelp() {
 }
 
 void Game::OnClickShop(bool btnclick) {
+  OpenShopFromPlay(3, btnclick);
+}
+
+void Game::OnClickShop2(bool btnclick) {
+  OpenShopFromPlay(1, btnclick);
+}
+
+void Game::OpenShopFromPlay(int tab, bool btnclick) {
   if (btnclick) ClickSound();
   if (m_leaving || noclickobj->active_self() || _GameFireState != GameFireType::None ||
       state == State::Waiting || (_gamemode == 0 && blockcount == 0) || islinedestroy_aniplay)
@@ -98,18 +106,7 @@ void Game::OnClickShop(bool btnclick) {
   if (AnyChargePending()) return;
   zv::Node* lowest = GetBlockChildFirst2(false);
   if (lowest == nullptr || m_LastLine->position().y >= lowest->position().y) return;
-  OpenShop(3);
-}
-
-void Game::OnClickShop2(bool btnclick) {
-  if (btnclick) ClickSound();
-  if (m_leaving || noclickobj->active_self() || _GameFireState != GameFireType::None ||
-      state == State::Waiting || (_gamemode == 0 && blockcount == 0) || islinedestroy_aniplay)
-    return;
-  if (AnyChargePending()) return;
-  zv::Node* lowest = GetBlockChildFirst2(false);
-  if (lowest == nullptr || m_LastLine->position().y >= lowest->position().y) return;
-  OpenShop(1);
+  OpenShop(tab);
 }
 
 void Game::OnClickShop_inner() {

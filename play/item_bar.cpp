@@ -136,3 +136,12 @@ zv::Routine Game::ChangeBtnPlay_ad() {
   // The item buttons stay disabled until the next swap enables them.
   ischangebtnplay_1to2 = false;
 }
+
+void Game::ShowVideoItemButtons() {
+  ballplusbtn->node()->SetActive(false);
+  ballthunderbtn->node()->SetActive(false);
+  ballplus_ad->SetActive(true);
+  ballplus_ani_ad->SetActive(true);
+  ballplus_ad_img->set_alpha(1.0f);
+  ballplus_ad_tscale->set_enabled(true);
+}

@@ -433,12 +433,7 @@ void Game::LayOutItemBarAfterVideo() {
   } else if (p >= 2 && !isballplus) {
     paid_layout(true);
   } else {
-    ballplusbtn->node()->SetActive(false);
-    ballthunderbtn->node()->SetActive(false);
-    ballplus_ad->SetActive(true);
-    ballplus_ani_ad->SetActive(true);
-    ballplus_ad_img->set_alpha(1.0f);
-    ballplus_ad_tscale->set_enabled(true);
+    ShowVideoItemButtons();
     const bool offered = _gamemode == 0 && account.select_stagenum >= 41;
     linedestroy_btn->node()->SetActive(offered);
     if (offered) {
