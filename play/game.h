@@ -553,6 +553,10 @@ class Game : public zv::Component {
   void OpenShopFromPlay(int tab, bool btnclick);
   // The item bar's video layout: the paid ball-plus and attack buttons give way to the video.
   void ShowVideoItemButtons();
+  // The line-removal button greyed and still (used this turn) or lit and moving.
+  void ShowLineRemovalUsed(bool used);
+  // "X<count>" on both ball-count labels.
+  void ShowBallCountLabels(int count);
   void OnClickShop_inner();
   void OpenShop(int tab);
   void OnShopAnswer(MessageBox::ResultType result);

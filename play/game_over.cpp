@@ -35,12 +35,6 @@ float FrameDelta() {
   return zv::Engine::current().time().delta;
 }
 
-void SetCountLabels(Game& g, int count) {
-  const std::string text = "X" + std::to_string(count);
-  g.ballCountText_L->text = text;
-  g.ballCountText_R->text = text;
-}
-
 // The number after the leading "X" of the left label; 0 when neither label holds an "X".
 int ShownCount(const Game& g) {
   const std::string& left = g.ballCountText_L->text;
@@ -246,9 +240,9 @@ void Game::ProcessGameOver2_New() {
       const int start = m_process_gameover2_count_start;
       const int shown = static_cast<int>(static_cast<float>(start) +
                                          part * static_cast<float>(basicBallCount - start));
-      SetCountLabels(*this, shown);
+      ShowBallCountLabels(shown);
       if (shown == basicBallCount || part >= 1.0f) {
-        SetCountLabels(*this, basicBallCount);
+        ShowBallCountLabels(basicBallCount);
         m_process_gameover2_state = 6;
       }
       break;

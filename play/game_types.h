@@ -31,3 +31,6 @@ enum class _100ballstagelist {
   ball100_9 = 9,
   ball100_10 = 10,
 };
+
+// Alpha of an item button that is used up or out of reach this turn.
+inline constexpr float kGreyAlpha = 100.0f / 255.0f;

@@ -17,28 +17,16 @@
 #include "play/reward_ad.h"
 #include "play/stage_rules.h"
 #include "playfield/ball.h"
+#include "playfield/board_sound.h"
 #include "playfield/brick.h"
 #include "playfield/game_unit_factory.h"
 #include "playfield/visual_effect.h"
 
 namespace {
 
-constexpr float kGreyAlpha = 100.0f / 255.0f;
-
-void ClickSound() {
-  if (SoundManager* sound = SoundManager::InstanceOrNull())
-    sound->PlayEffect(SoundManager::EffectType::sound_btn_nomal);
-}
-
 void Grey(zv::Sprite* sprite, zv::Tweener* tween) {
   if (sprite != nullptr) sprite->set_alpha(kGreyAlpha);
   if (tween != nullptr) tween->set_enabled(false);
-}
-
-void SetCountLabels(Game& g, int count) {
-  const std::string text = "X" + std::to_string(count);
-  if (g.ballCountText_L != nullptr) g.ballCountText_L->text = text;
-  if (g.ballCountText_R != nullptr) g.ballCountText_R->text = text;
 }
 
 float FrameDelta() {
@@ -52,9 +40,9 @@ zv::Routine CountUp(Game& g, int start) {
     const float part = std::min(1.0f, 3.0f * g.ballcountspeed);
     const int shown = static_cast<int>(static_cast<float>(start) +
                                        part * static_cast<float>(g.basicBallCount - start));
-    SetCountLabels(g, shown);
+    g.ShowBallCountLabels(shown);
     if (shown >= g.basicBallCount) {
-      SetCountLabels(g, g.basicBallCount);
+      g.ShowBallCountLabels(g.basicBallCount);
       co_return;
     }
     co_await zv::NextFrame{};
@@ -98,7 +86,7 @@ void Game::BallBuy() {
     m_item_routine = StartRoutine(BallBuyAni());
     ItemReseting_temp(2);
   }
-  ClickSound();
+  PlayClickSound();
 }
 
 zv::Routine Game::BallBuyAni() {
@@ -214,7 +202,7 @@ void Game::BallThunder() {
   const bool from_stock = account.m_mythunderballcount > 0;
   if (!from_stock && AvailableCarat() < stage_rules::kItemPrice) {
     OnClickShop_inner();
-    ClickSound();
+    PlayClickSound();
     return;
   }
   isthunder = true;
@@ -235,7 +223,7 @@ void Game::BallThunder() {
     ShowCaratLabel();
     m_item_routine = StartRoutine(FireBomb());
   }
-  ClickSound();
+  PlayClickSound();
 }
 
 zv::Routine Game::FireBomb() {

@@ -8,13 +8,9 @@
 #include "play/interim_screens.h"
 #include "play/play_hooks.h"
 #include "play/play_screens.h"
+#include "playfield/board_sound.h"
 
 namespace {
-
-void ClickSound() {
-  if (SoundManager* sound = SoundManager::InstanceOrNull())
-    sound->PlayEffect(SoundManager::EffectType::sound_btn_nomal);
-}
 
 // Without a registered screen: the template's panel, or nothing (the coming-soon message).
 Panel* OpenFromTemplate(const char* name) {
@@ -37,7 +33,7 @@ void Game::OnClickPause() {
   if (m_leaving || noclickobj->active_self()) return;
   if (_gamemode != 2 && blockcount < 1) return;
   OpenPauseMenu();
-  ClickSound();
+  PlayClickSound();
 }
 
 void Game::OnPauseMenuAnswer(MessageBox::ResultType result) {
@@ -86,7 +82,7 @@ void Game::OnClickHelp() {
   if (help == nullptr) return;
   gameHelpPanel = help;
   isgamehelpPanelOn = true;
-  ClickSound();
+  PlayClickSound();
 }
 
 void Game::OnClickShop(bool btnclick) {
@@ -98,7 +94,7 @@ void Game::OnClickShop2(bool btnclick) {
 }
 
 void Game::OpenShopFromPlay(int tab, bool btnclick) {
-  if (btnclick) ClickSound();
+  if (btnclick) PlayClickSound();
   if (m_leaving || noclickobj->active_self() || _GameFireState != GameFireType::None ||
       state == State::Waiting || (_gamemode == 0 && blockcount == 0) || islinedestroy_aniplay)
     return;

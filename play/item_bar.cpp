@@ -3,13 +3,12 @@
 // item bar's layout for the coming turn.
 #include "core/account.h"
 #include "platform/ui/button.h"
+#include "platform/ui/label.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/tween.h"
 #include "play/game.h"
 
 namespace {
-
-constexpr float kGreyAlpha = 100.0f / 255.0f;
 
 void SetItemButtons(Game& g, bool enabled) {
   for (zv::PressTarget* t : {g.ballthunderbtn, g.ballplusbtn, g.ballplusbtn_ad, g.linedestroy_btn})
@@ -69,12 +68,7 @@ void Game::LayOutItemBarForComingTurn() {
     Show(linedestroy_btn, offered);
     if (!offered) return;
     SetLineDestroyButton(turn);
-    if (linedestroy_sprite != nullptr)
-      linedestroy_sprite->set_alpha(islinedestroy ? kGreyAlpha : 1.0f);
-    for (zv::Tweener* t : {static_cast<zv::Tweener*>(linedestroy_linecount_ts),
-                           static_cast<zv::Tweener*>(linedestroy_linefx_ta),
-                           static_cast<zv::Tweener*>(linedestroy_linefx_ts)})
-      if (t != nullptr) t->set_enabled(!islinedestroy);
+    ShowLineRemovalUsed(islinedestroy);
   };
 
   if (!m_thisstage_adload) {
@@ -144,4 +138,18 @@ void Game::ShowVideoItemButtons() {
   ballplus_ani_ad->SetActive(true);
   ballplus_ad_img->set_alpha(1.0f);
   ballplus_ad_tscale->set_enabled(true);
+}
+
+void Game::ShowLineRemovalUsed(bool used) {
+  if (linedestroy_sprite != nullptr) linedestroy_sprite->set_alpha(used ? kGreyAlpha : 1.0f);
+  for (zv::Tweener* t : {static_cast<zv::Tweener*>(linedestroy_linecount_ts),
+                         static_cast<zv::Tweener*>(linedestroy_linefx_ta),
+                         static_cast<zv::Tweener*>(linedestroy_linefx_ts)})
+    if (t != nullptr) t->set_enabled(!used);
+}
+
+void Game::ShowBallCountLabels(int count) {
+  const std::string text = "X" + std::to_string(count);
+  if (ballCountText_L != nullptr) ballCountText_L->text = text;
+  if (ballCountText_R != nullptr) ballCountText_R->text = text;
 }

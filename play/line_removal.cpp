@@ -14,6 +14,7 @@
 #include "play/game.h"
 #include "play/play_hooks.h"
 #include "play/stage_rules.h"
+#include "playfield/board_sound.h"
 #include "playfield/brick.h"
 #include "playfield/game_unit_factory.h"
 #include "playfield/item.h"
@@ -22,13 +23,7 @@
 
 namespace {
 
-constexpr float kGreyAlpha = 100.0f / 255.0f;
 constexpr float kSameY = 0.0001f;
-
-void ClickSound() {
-  if (SoundManager* sound = SoundManager::InstanceOrNull())
-    sound->PlayEffect(SoundManager::EffectType::sound_btn_nomal);
-}
 
 }  // namespace
 
@@ -40,24 +35,20 @@ void Game::Item_LineDestroy() {
   const int price = stage_rules::LineRemovalPrice(start_plusballcount);
   if (AvailableCarat() < price) {
     OnClickShop_inner();
-    ClickSound();
+    PlayClickSound();
     return;
   }
   m_charge_linedestroy = {true, false, price};
   ShowCaratLabel();
   m_item_routine = StartRoutine(LineDestroyAni());
-  ClickSound();
+  PlayClickSound();
 }
 
 zv::Routine Game::LineDestroyAni() {
   noclickobj->SetActive(true);
   islinedestroy = true;
   islinedestroy_aniplay = true;
-  if (linedestroy_sprite != nullptr) linedestroy_sprite->set_alpha(kGreyAlpha);
-  for (zv::Tweener* t : {static_cast<zv::Tweener*>(linedestroy_linecount_ts),
-                         static_cast<zv::Tweener*>(linedestroy_linefx_ta),
-                         static_cast<zv::Tweener*>(linedestroy_linefx_ts)})
-    if (t != nullptr) t->set_enabled(false);
+  ShowLineRemovalUsed(true);
   PlayServices::LogEvent("Ingame_Item_Use_LineDestroy");
 
   Account& account = *Account::Instance();

@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr float kGreyAlpha = 0.39215687f;
 // How far a resumed unit may be pushed up off a unit sharing its place.
 constexpr int kMaxPlacementSteps = 32;
 // Hidden rows above the board: the stage is built at most this far ahead.
@@ -254,12 +253,7 @@ void Game::Change_ContinueStageStart_Bottom() {
     const bool offered = _gamemode == 0 && account.select_stagenum > 40;
     ShowNode(linedestroy_btn, offered);
     if (offered) {
-      if (linedestroy_sprite != nullptr)
-        linedestroy_sprite->set_alpha(islinedestroy ? kGreyAlpha : 1.0f);
-      for (zv::Tweener* t : {static_cast<zv::Tweener*>(linedestroy_linecount_ts),
-                             static_cast<zv::Tweener*>(linedestroy_linefx_ta),
-                             static_cast<zv::Tweener*>(linedestroy_linefx_ts)})
-        if (t != nullptr) t->set_enabled(!islinedestroy);
+      ShowLineRemovalUsed(islinedestroy);
     }
     if (bought) {
       if (ballplus_ani_ad != nullptr) ballplus_ani_ad->SetActive(false);

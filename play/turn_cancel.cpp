@@ -21,6 +21,7 @@
 #include "play/play_hooks.h"
 #include "play/stage_rules.h"
 #include "playfield/ball.h"
+#include "playfield/board_sound.h"
 #include "playfield/brick.h"
 #include "playfield/game_unit_factory.h"
 #include "playfield/item.h"
@@ -29,11 +30,6 @@
 #include "playfield/visual_effect.h"
 
 namespace {
-
-void ClickSound() {
-  if (SoundManager* sound = SoundManager::InstanceOrNull())
-    sound->PlayEffect(SoundManager::EffectType::sound_btn_nomal);
-}
 
 void ShowNode(zv::Component* c, bool on) {
   if (c != nullptr && c->node() != nullptr) c->node()->SetActive(on);
@@ -55,7 +51,7 @@ void Game::BallReturn() {
       StartRoutine(BallReturning_WarnNeedRuby(zv::Localization::Get("needcarat")));
     }
   }
-  ClickSound();
+  PlayClickSound();
 }
 
 zv::Routine Game::BallReturning() {

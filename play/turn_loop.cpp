@@ -441,11 +441,7 @@ void Game::LayOutItemBarAfterVideo() {
           p <= 0 ? "zentro_ingame_lineremove_20" : "zentro_ingame_lineremove_30";
       linedestroy_carat_sprite->sprite_name =
           p <= 0 ? "zentro_ingame_icon_item_carat_100" : "zentro_ingame_icon_item_carat";
-      const bool used = islinedestroy;
-      linedestroy_sprite->set_alpha(used ? 0.39215687f : 1.0f);
-      linedestroy_linecount_ts->set_enabled(!used);
-      linedestroy_linefx_ta->set_enabled(!used);
-      linedestroy_linefx_ts->set_enabled(!used);
+      ShowLineRemovalUsed(islinedestroy);
     }
   }
 }

@@ -317,10 +317,7 @@ zv::Routine Game::ProcessReady() {
       playbonusballcount = 0;
     }
     islinedestroy = false;
-    linedestroy_sprite->set_alpha(1.0f);
-    linedestroy_linecount_ts->set_enabled(true);
-    linedestroy_linefx_ta->set_enabled(true);
-    linedestroy_linefx_ts->set_enabled(true);
+    ShowLineRemovalUsed(false);
     if (start_plusballcount == 0) {
       linedestroy_carat_sprite->sprite_name = "zentro_ingame_icon_item_carat_100";
       linedestroy_sprite->sprite_name = "zentro_ingame_lineremove_20";

@@ -13,3 +13,8 @@ inline void PlayBoardEffect(SoundManager::EffectType type, float delay = 0.0f,
 inline void PlayBoardEffectLimited(SoundManager::EffectType type, float window) {
   if (SoundManager* sound = SoundManager::InstanceOrNull()) sound->PlayEffect_ver2(type, window);
 }
+
+// The plain button press.
+inline void PlayClickSound() {
+  PlayBoardEffect(SoundManager::EffectType::sound_btn_nomal);
+}
