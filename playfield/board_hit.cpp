@@ -11,14 +11,6 @@ namespace {
 const std::string kNoName;
 }
 
-void SetOwnCollidersEnabled(zv::Node& node, bool enabled) {
-  for (const auto& c : node.components()) {
-    auto* collider = dynamic_cast<zv::Collider2D*>(c.get());
-    if (collider != nullptr && collider->collider() != nullptr)
-      collider->collider()->set_enabled(enabled);
-  }
-}
-
 zv::Node* HitNode(const zv::CastHit& hit) {
   if (hit.collider == nullptr) return nullptr;
   zv::Collider2D* component = zv::Collider2D::Of(hit.collider);

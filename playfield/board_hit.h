@@ -24,11 +24,6 @@ inline constexpr zv::LayerMask kDefaultCastLayers = zv::kAllLayers & ~zv::LayerB
 // Two places are one place when their squared distance is below this (single precision).
 inline constexpr float kSamePlaceSq = 1e-10f;
 
-// Switches the colliders of the node itself (not its children) on or off. A unit whose node
-// is inactive (pooled, or hidden above the start line) is never met by a cast anyway; with
-// its collider off, a cast passes it over without working out where it stands.
-void SetOwnCollidersEnabled(zv::Node& node, bool enabled);
-
 // The node that carries the hit collider, or null for a collider without a component.
 zv::Node* HitNode(const zv::CastHit& hit);
 // Its tag, or empty.

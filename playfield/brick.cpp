@@ -71,14 +71,6 @@ void Brick::Awake() {
   ShapeDigitFromName();
 }
 
-void Brick::OnEnable() {
-  SetOwnCollidersEnabled(*node(), true);
-}
-
-void Brick::OnDisable() {
-  SetOwnCollidersEnabled(*node(), false);
-}
-
 void Brick::Initialize(int defaultHP, BrickType type, Callback onBrickScore,
                        Callback onBrickDestroyRange, int /*_width*/, int /*_height*/,
                        int16_t _currentline, bool reverse_onoff, bool startani_onoff,

@@ -52,9 +52,6 @@ class Brick : public zv::Component {
 
   void Awake() override;
   void Update() override;
-  // The unit's collider follows its node's activity (see SetOwnCollidersEnabled).
-  void OnEnable() override;
-  void OnDisable() override;
 
   void Initialize(int defaultHP, BrickType type, Callback onBrickScore,
                   Callback onBrickDestroyRange, int _width, int _height, int16_t _currentline,

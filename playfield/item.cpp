@@ -36,14 +36,6 @@ void Item::Awake() {
   }
 }
 
-void Item::OnEnable() {
-  SetOwnCollidersEnabled(*node(), true);
-}
-
-void Item::OnDisable() {
-  SetOwnCollidersEnabled(*node(), false);
-}
-
 void Item::Initialize(ItemType type, bool _active) {
   itemType = type;
   _aniplay = false;

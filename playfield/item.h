@@ -29,9 +29,6 @@ class Item : public zv::Component {
 
   void Awake() override;
   void Update() override;
-  // The unit's collider follows its node's activity (see SetOwnCollidersEnabled).
-  void OnEnable() override;
-  void OnDisable() override;
 
   void Initialize(ItemType type, bool _active);
   bool PlayAni();

@@ -58,7 +58,7 @@ void Engine::OnComponentAttached(Component* component) {
 }
 
 void Engine::OnComponentDetached(Component* component) {
-  // Detached components were disabled first; this only guards against a stray slot.
+  // Disabled before OnDestroy, but OnDestroy may have enabled it again.
   if (component->enabled_called_) RemoveLive(component);
 }
 
@@ -155,7 +155,6 @@ void Engine::QueueDestroy(Node* node) {
 
 void Engine::UpdateComponents(bool late) {
   ForEachLive([late](Component* c) {
-    if (!c->awoken_ || !c->enabled_called_) return;
     if (!c->started_) {
       c->started_ = true;
       Ref<Component> guard(c);
