@@ -12,6 +12,28 @@ enum class DateFallback { Now, DayBeforeNow, RankingEpoch };
 // How a date-time is written: the date text or the decimal tick count.
 enum class DateForm { DateText, TickText };
 
+// A date-time as the records keep it (the `date_fn` of a snapshot).
+inline void WriteRecordDate(const DateTime& from, std::string& to, DateFallback, DateForm form) {
+  to = form == DateForm::TickText ? from.ToTickText() : from.ToDateText();
+}
+
+// A record's date text read back; text that does not parse takes its fallback.
+inline DateTime ReadRecordDate(const std::string& text, DateFallback fallback, DateForm form,
+                               DateTime now) {
+  auto parsed =
+      form == DateForm::TickText ? DateTime::ParseTickText(text) : DateTime::ParseDateText(text);
+  if (parsed) return *parsed;
+  switch (fallback) {
+    case DateFallback::Now:
+      return now;
+    case DateFallback::DayBeforeNow:
+      return now.AddDays(-1);
+    case DateFallback::RankingEpoch:
+      break;
+  }
+  return Account::kRankingEpoch();
+}
+
 template <class Acc, class Rec, class Fn, class DateFn>
 void MirrorSaveData(Acc& a, Rec& r, Fn&& fn, DateFn&& date_fn) {
   fn(a.m_currentstarcount, r.starcounts);

@@ -166,10 +166,7 @@ SaveData_Cloud SaveDataUtility::BuildCloud(Account& account, const GlobalVariabl
   c.level = account.Last_ClearStageNum();
   c.mapstars = account.mapstars;
   MirrorCloud(
-      account, c, false, [](const auto& from, auto& to) { to = from; },
-      [](const DateTime& from, std::string& to, DateFallback, DateForm form) {
-        to = form == DateForm::TickText ? from.ToTickText() : from.ToDateText();
-      });
+      account, c, false, [](const auto& from, auto& to) { to = from; }, WriteRecordDate);
   c.playtime = FloatText(account.m_playtime);
   c.nextRoulettetime = (globals ? globals->nextBonusItemDate : DateTime()).ToTickText();
   c.Attendancetime = (globals ? globals->lastAttendanceDate : DateTime()).ToTickText();
@@ -185,13 +182,7 @@ SaveDataUtility::CloudRestore SaveDataUtility::ApplyCloud(const SaveData_Cloud& 
   MirrorCloud(
       account, c, true, [](auto& to, const auto& from) { to = from; },
       [now](DateTime& to, const std::string& from, DateFallback fallback, DateForm form) {
-        if (form == DateForm::TickText) {
-          to = DateTime::ParseTickText(from).value_or(Account::kRankingEpoch());
-        } else if (auto parsed = DateTime::ParseDateText(from)) {
-          to = *parsed;
-        } else {
-          to = fallback == DateFallback::Now ? now : now.AddDays(-1);
-        }
+        to = ReadRecordDate(from, fallback, form, now);
       });
   if (account.RankingFlag == 0) account.RankingFlag = device_rank_flag;
   account.m_playtime = ParseFloat(c.playtime).value_or(0.0f);

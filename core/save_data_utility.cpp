@@ -82,18 +82,6 @@ void DefaultGroup(int group, SaveData& d) {
   }
 }
 
-DateTime Fallback(DateFallback fallback, DateTime now) {
-  switch (fallback) {
-    case DateFallback::Now:
-      return now;
-    case DateFallback::DayBeforeNow:
-      return now.AddDays(-1);
-    case DateFallback::RankingEpoch:
-      break;
-  }
-  return Account::kRankingEpoch();
-}
-
 std::string Timestamp() {
   std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -221,10 +209,7 @@ SaveData SaveDataUtility::Snapshot(Account& account) {
   d.level = account.Last_ClearStageNum();
   d.mapstars = account.mapstars;
   MirrorSaveData(
-      account, d, [](const auto& from, auto& to) { to = from; },
-      [](const DateTime& from, std::string& to, DateFallback, DateForm form) {
-        to = form == DateForm::TickText ? from.ToTickText() : from.ToDateText();
-      });
+      account, d, [](const auto& from, auto& to) { to = from; }, WriteRecordDate);
   return d;
 }
 
@@ -285,9 +270,7 @@ void SaveDataUtility::ApplyLoaded(const SaveData& data, Account& account, DateTi
   MirrorSaveData(
       account, data, [](auto& to, const auto& from) { to = from; },
       [now](DateTime& to, const std::string& from, DateFallback fallback, DateForm form) {
-        auto parsed = form == DateForm::TickText ? DateTime::ParseTickText(from)
-                                                 : DateTime::ParseDateText(from);
-        to = parsed ? *parsed : Fallback(fallback, now);
+        to = ReadRecordDate(from, fallback, form, now);
       });
   account.m_adcount = 2;
   account.m_adcount_fail = 3;
