@@ -3,13 +3,12 @@
 
 #include <spdlog/spdlog.h>
 
-#include <ctime>
-
 #include "core/account.h"
 #include "core/byte_codec.h"
 #include "core/current_prefs.h"
 #include "core/record_mirror.h"
 #include "core/save_data_layout.h"
+#include "platform/os/timestamp.h"
 #include "platform/store/preference_store.h"
 
 namespace {
@@ -82,15 +81,6 @@ void DefaultGroup(int group, SaveData& d) {
   }
 }
 
-std::string Timestamp() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
-  return buf;
-}
-
 // Keeps unreadable record bytes under a key of their own, once per distinct content.
 void KeepUnreadable(zv::PreferenceStore& store, std::string_view key,
                     const std::vector<uint8_t>& bytes) {
@@ -98,8 +88,9 @@ void KeepUnreadable(zv::PreferenceStore& store, std::string_view key,
   for (const std::string& kept : store.KeysWithPrefix(prefix)) {
     if (store.GetBytes(kept) == bytes) return;
   }
-  std::string name = prefix + Timestamp();
-  for (int n = 1; store.Has(name); ++n) name = prefix + Timestamp() + "-" + std::to_string(n);
+  std::string name = prefix + zv::LocalTimestamp();
+  for (int n = 1; store.Has(name); ++n)
+    name = prefix + zv::LocalTimestamp() + "-" + std::to_string(n);
   store.SetBytes(name, bytes);
   if (store.Save()) {
     spdlog::warn("SaveDataManager.Load: the unreadable record is kept under \"{}\"", name);

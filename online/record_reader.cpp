@@ -18,16 +18,17 @@ bool RecordReader::Get(ErrorCode& v) {
   return true;
 }
 
-bool RecordReader::Get(std::string& s) {
+bool RecordReader::GetStringBytes(std::span<const uint8_t>& raw) {
+  raw = {};
   int32_t n;
   if (!bytes_.GetI32(n)) return false;
-  if (n <= 0) {
-    s.clear();
-    return true;
-  }
+  return n <= 0 || bytes_.GetBytes(static_cast<std::size_t>(n), raw);
+}
+
+bool RecordReader::Get(std::string& s) {
   std::span<const uint8_t> raw;
-  if (!bytes_.GetBytes(static_cast<std::size_t>(n), raw)) return false;
-  if (n > kRecordStringMaxBytes) {
+  if (!GetStringBytes(raw)) return false;
+  if (raw.size() > static_cast<std::size_t>(kRecordStringMaxBytes)) {
     s.clear();  // out of bounds: empty, but the bytes are passed over to stay in step
     return true;
   }
@@ -39,14 +40,8 @@ bool RecordReader::Get(std::string& s) {
 }
 
 bool RecordReader::GetPlainString(std::string& s) {
-  int32_t n;
-  if (!bytes_.GetI32(n)) return false;
-  if (n <= 0) {
-    s.clear();
-    return true;
-  }
   std::span<const uint8_t> raw;
-  if (!bytes_.GetBytes(static_cast<std::size_t>(n), raw)) return false;
+  if (!GetStringBytes(raw)) return false;
   s = SanitizeUtf8(std::string_view(reinterpret_cast<const char*>(raw.data()), raw.size()));
   return true;
 }

@@ -39,5 +39,7 @@ class RecordReader {
   bool Get(RankDataInfo& info);
 
  private:
+  // The bytes of a length-prefixed string (none for a length of 0 or less).
+  bool GetStringBytes(std::span<const uint8_t>& raw);
   zv::ByteReader bytes_;
 };

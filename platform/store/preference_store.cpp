@@ -4,9 +4,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <ctime>
 #include <limits>
 #include <system_error>
+
+#include "platform/os/timestamp.h"
 
 namespace zv {
 namespace fs = std::filesystem;
@@ -118,18 +119,9 @@ OpenResult TryOpen(const fs::path& path, sqlite3** out) {
   return finish(OpenOutcome::Ok, {});
 }
 
-std::string Timestamp() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
-  return buf;
-}
-
 // Renames the store file and its journal files aside; gives false when the main file stays.
 bool MoveAside(const fs::path& path, std::vector<fs::path>& moved, std::string& error) {
-  std::string suffix = ".damaged-" + Timestamp();
+  std::string suffix = ".damaged-" + LocalTimestamp();
   // One suffix for the whole set, unused by every member.
   for (int n = 1; n < 1000; ++n) {
     bool taken = false;
@@ -138,7 +130,7 @@ bool MoveAside(const fs::path& path, std::vector<fs::path>& moved, std::string& 
       if (fs::exists(path.string() + ext + suffix, ec)) taken = true;
     }
     if (!taken) break;
-    suffix = ".damaged-" + Timestamp() + "-" + std::to_string(n);
+    suffix = ".damaged-" + LocalTimestamp() + "-" + std::to_string(n);
   }
   for (const char* ext : {"", "-wal", "-shm"}) {
     fs::path from = path.string() + ext;
