@@ -11,6 +11,14 @@ namespace {
 const std::string kNoName;
 }
 
+std::vector<zv::Node*> ChildrenOf(const zv::Node* container) {
+  std::vector<zv::Node*> out;
+  if (container == nullptr) return out;
+  out.reserve(container->child_count());
+  for (const auto& c : container->children()) out.push_back(c.get());
+  return out;
+}
+
 zv::Node* HitNode(const zv::CastHit& hit) {
   if (hit.collider == nullptr) return nullptr;
   zv::Collider2D* component = zv::Collider2D::Of(hit.collider);

@@ -3,6 +3,7 @@
 // place and unit, and the two ways hits are compared.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine/math.h"
 #include "platform/physics/cast_hit.h"
@@ -23,6 +24,10 @@ inline constexpr zv::LayerMask kDefaultCastLayers = zv::kAllLayers & ~zv::LayerB
 
 // Two places are one place when their squared distance is below this (single precision).
 inline constexpr float kSamePlaceSq = 1e-10f;
+
+// The children of a container (none for null) as a list, so that a pass may move or release
+// some of them while it walks.
+std::vector<zv::Node*> ChildrenOf(const zv::Node* container);
 
 // The node that carries the hit collider, or null for a collider without a component.
 zv::Node* HitNode(const zv::CastHit& hit);

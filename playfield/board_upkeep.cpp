@@ -49,15 +49,6 @@ void ShowWarning(Game& g) {
   g.m_warning_sound_routine = g.StartRoutine(RepeatWarningSound(g));
 }
 
-// Children of a container as a list, so that a pass may move them elsewhere.
-std::vector<zv::Node*> ChildrenOf(const zv::Node* container) {
-  std::vector<zv::Node*> out;
-  if (container == nullptr) return out;
-  out.reserve(container->child_count());
-  for (const auto& c : container->children()) out.push_back(c.get());
-  return out;
-}
-
 void Reveal(zv::Node* unit) {
   unit->SetActive(true);
   if (Brick* b = unit->GetComponent<Brick>()) {

@@ -45,14 +45,6 @@ struct PassRow {
 constexpr std::array<PassRow, 6> kBrickPass = {
     {{1.6f, 2.8f}, {1.48f, 3.22f}, {1.36f, 3.64f}, {1.24f, 4.06f}, {1.12f, 4.48f}, {1.0f, 4.9f}}};
 
-std::vector<zv::Node*> ChildrenOf(const zv::Node* container) {
-  std::vector<zv::Node*> out;
-  if (container == nullptr) return out;
-  out.reserve(container->child_count());
-  for (const auto& c : container->children()) out.push_back(c.get());
-  return out;
-}
-
 bool Empty(const zv::Node* container) {
   return container == nullptr || container->child_count() == 0;
 }
