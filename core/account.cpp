@@ -4,10 +4,12 @@
 
 #include <array>
 
+#include "core/country_flags.h"
 #include "core/current_prefs.h"
 #include "core/db_mgr.h"
 #include "core/preference_keys.h"
 #include "core/save_data_utility.h"
+#include "platform/os/os_services.h"
 #include "platform/store/preference_store.h"
 
 namespace {
@@ -129,6 +131,11 @@ void Account::ApplyNewProfile(DateTime now) {
 const DBMgr* Account::Db() const {
   if (zv::Engine::current_or_null() != nullptr) return DBMgr::Instance();
   return DBMgr::InstanceOrNull();
+}
+
+void Account::CheckFlagLanguage() {
+  RankingFlag = country_flags::kNoFlag;
+  RankingFlag = country_flags::FlagOfCountry(zv::OsServices::Current().Locale().country);
 }
 
 void Account::LogEvent(std::string_view event) const {

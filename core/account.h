@@ -422,6 +422,8 @@ class Account : public Singleton<Account> {
   void IncreasePackage(int coin);
   std::string GetProductName(int _productcode) const;
   void SaveGoogleData();
+  // RankingFlag from the device's country code (255 when the table has none); not saved.
+  void CheckFlagLanguage();
   // Clears the fifteen daily mission fields (a new day).
   void ResetDailyAchievements();
   // A zero achievement index becomes its base, and a paid stage-clear or collect-star step at

@@ -6,6 +6,8 @@
 #include <ctime>
 #include <vector>
 
+#include "platform/os/clock.h"
+
 namespace {
 
 // Days from 0001-01-01 to the given proleptic Gregorian date (month 1..12).
@@ -79,14 +81,18 @@ std::optional<DateTime> DateTime::FromParts(int year, int month, int day, int ho
 }
 
 DateTime DateTime::Now() {
-  timespec ts{};
-  clock_gettime(CLOCK_REALTIME, &ts);
-  std::tm local{};
-  localtime_r(&ts.tv_sec, &local);
-  auto at = FromParts(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                      local.tm_min, local.tm_sec == 60 ? 59 : local.tm_sec, Kind::Local);
-  if (!at) return DateTime(0, Kind::Local);
-  return at->AddTicks(ts.tv_nsec / 100);
+  return FromCivil(zv::Clock::Current().LocalNow(), Kind::Local);
+}
+
+DateTime DateTime::UtcNow() {
+  return FromCivil(zv::Clock::Current().UtcNow(), Kind::Utc);
+}
+
+DateTime DateTime::FromCivil(const zv::CivilTime& t, Kind kind) {
+  auto at =
+      FromParts(t.year, t.month, t.day, t.hour, t.minute, t.second == 60 ? 59 : t.second, kind);
+  if (!at) return DateTime(0, kind);
+  return at->AddTicks(t.nanos / 100);
 }
 
 int DateTime::year() const {

@@ -7,6 +7,10 @@
 #include <string>
 #include <string_view>
 
+namespace zv {
+struct CivilTime;
+}
+
 class DateTime {
  public:
   enum class Kind : uint8_t { Unspecified = 0, Utc = 1, Local = 2 };
@@ -25,7 +29,9 @@ class DateTime {
   // None for a date or time that does not exist (month 13, 30 February, hour 24...).
   static std::optional<DateTime> FromParts(int year, int month, int day, int hour = 0,
                                            int minute = 0, int second = 0, Kind kind = Kind::Local);
+  // Local time and UTC from the platform clock (which tests may set).
   static DateTime Now();
+  static DateTime UtcNow();
 
   int64_t ticks() const { return ticks_; }
   Kind kind() const { return kind_; }
@@ -66,6 +72,7 @@ class DateTime {
   }
 
  private:
+  static DateTime FromCivil(const zv::CivilTime& t, Kind kind);
   constexpr DateTime(int64_t ticks, Kind kind) : ticks_(ticks), kind_(kind) {}
   int64_t ticks_ = 0;
   Kind kind_ = Kind::Unspecified;

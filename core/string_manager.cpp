@@ -1,10 +1,9 @@
 #include "core/string_manager.h"
 
-#include <cstdlib>
-
 #include "core/current_prefs.h"
 #include "core/preference_keys.h"
 #include "core/table_manager.h"
+#include "platform/os/os_services.h"
 #include "platform/store/preference_store.h"
 
 void StringManager::Awake() {
@@ -36,21 +35,10 @@ void StringManager::SetLanguage(Language value) {
 }
 
 std::string StringManager::SystemLanguageName() {
-  const char* locale = nullptr;
-  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* value = std::getenv(var);
-    if (value != nullptr && *value != '\0') {
-      locale = value;
-      break;
-    }
-  }
-  if (locale == nullptr) return "English";
-  const std::string code(locale);
-  const std::string lang = code.substr(0, code.find_first_of("_.@"));
-  if (lang == "zh") {
-    const bool traditional =
-        code.find("TW") != std::string::npos || code.find("HK") != std::string::npos ||
-        code.find("MO") != std::string::npos || code.find("Hant") != std::string::npos;
+  const zv::DeviceLocale locale = zv::OsServices::Current().Locale();
+  if (locale.language == "zh") {
+    const bool traditional = locale.script == "Hant" || locale.country == "TW" ||
+                             locale.country == "HK" || locale.country == "MO";
     return traditional ? "ChineseTraditional" : "ChineseSimplified";
   }
   static const std::pair<const char*, const char*> kCodes[] = {
@@ -58,7 +46,7 @@ std::string StringManager::SystemLanguageName() {
       {"ru", "Russian"},    {"th", "Thai"},     {"vi", "Vietnamese"}, {"it", "Italian"},
       {"pt", "Portuguese"}, {"es", "Spanish"},  {"id", "Indonesian"}, {"en", "English"}};
   for (const auto& [prefix, name] : kCodes) {
-    if (lang == prefix) return name;
+    if (locale.language == prefix) return name;
   }
-  return lang;
+  return locale.language;
 }

@@ -34,6 +34,20 @@ bool AudioDevice::Open() {
   return true;
 }
 
+void AudioDevice::PauseOutput() {
+  output_paused_ = true;
+  if (!open_ || SDL_WasInit(SDL_INIT_AUDIO) == 0) return;
+  Mix_Pause(-1);
+  Mix_PauseMusic();
+}
+
+void AudioDevice::ResumeOutput() {
+  output_paused_ = false;
+  if (!open_ || SDL_WasInit(SDL_INIT_AUDIO) == 0) return;
+  Mix_Resume(-1);
+  Mix_ResumeMusic();
+}
+
 int AudioDevice::AllocateChannel() {
   if (!free_.empty()) {
     const int c = free_.back();

@@ -25,6 +25,12 @@ class AudioDevice {
   int frequency() const { return frequency_; }
   int channels() const { return channels_; }
 
+  // Stops and restarts the whole output (the app in the background, or a restart of the
+  // device's sound): every channel holds where it is and goes on when resumed.
+  void PauseOutput();
+  void ResumeOutput();
+  bool output_paused() const { return output_paused_; }
+
   int AllocateChannel();
   void FreeChannel(int channel);
 
@@ -37,6 +43,7 @@ class AudioDevice {
   static constexpr size_t kMaxTrace = 4096;
   bool tried_ = false;
   bool open_ = false;
+  bool output_paused_ = false;
   int frequency_ = 44100;
   int channels_ = 2;
   int allocated_ = 0;

@@ -1,0 +1,67 @@
+#pragma once
+// What the game asks of the operating system beyond windows and files: the device locale,
+// whether a network is reachable, the system's API level and safe area (settings, with
+// desktop defaults), system features such as PC play, opening links and keeping the screen
+// awake. The app makes one from its settings and installs it; without one a default object
+// with desktop defaults answers.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/os/device_locale.h"
+#include "platform/os/url_opener.h"
+
+namespace zv {
+
+struct OsSettings {
+  std::string locale;            // e.g. "ko_KR"; empty: LC_ALL, LC_MESSAGES, LANG
+  std::string network = "auto";  // "auto" (a non-loopback interface is up), "on" or "off"
+  int api_level = 35;            // the system version the game's version tests read
+  int safe_area_top = 0;         // window pixels cut off at the top and at the bottom
+  int safe_area_bottom = 0;
+  std::string system_features = "pc_emulation";  // names, separated by commas
+};
+
+struct SafeArea {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+class OsServices {
+ public:
+  explicit OsServices(OsSettings settings = {},
+                      std::unique_ptr<UrlOpener> opener = std::make_unique<XdgUrlOpener>());
+  ~OsServices();
+  OsServices(const OsServices&) = delete;
+  OsServices& operator=(const OsServices&) = delete;
+
+  // The installed services, else a default object (system clock, environment locale).
+  static OsServices& Current();
+  // Installs `services` (not owned) until it is destroyed or another is installed.
+  static void Install(OsServices* services);
+
+  const OsSettings& settings() const { return settings_; }
+  DeviceLocale Locale() const;
+  bool NetworkReachable() const;
+  int ApiLevel() const { return settings_.api_level; }
+  // The part of a width × height window the game may draw into; the whole window by default.
+  SafeArea SafeAreaOf(int width, int height) const;
+  bool HasSystemFeature(std::string_view name) const;
+
+  // Opens an http, https or mailto link; false (and a log line) for any other text.
+  bool OpenUrl(const std::string& url);
+  UrlOpener& opener() { return *opener_; }
+
+  // Keeps the screen from blanking while set (the screen saver is held off).
+  void SetKeepAwake(bool on);
+  bool keep_awake() const { return keep_awake_; }
+
+ private:
+  OsSettings settings_;
+  std::unique_ptr<UrlOpener> opener_;
+  bool keep_awake_ = false;
+};
+
+// True when an interface other than loopback is up and running.
+bool AnyNetworkInterfaceUp();
+
+}  // namespace zv
