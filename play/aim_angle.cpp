@@ -26,8 +26,3 @@ float AimAngleOfBar(float x, float g) {
 float ClampAimAngle(float a) {
   return a < 180.0f ? std::min(a, kAimLimitDegrees) : std::max(a, 360.0f - kAimLimitDegrees);
 }
-
-zv::Vec3 AimDirection(float degrees) {
-  const float r = degrees / kDegreesPerRadian;
-  return {-std::sin(r), std::cos(r), 0.0f};
-}

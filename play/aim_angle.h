@@ -3,6 +3,7 @@
 // straight up, in [0, 360): 0 is up, 90 left, 270 right. The launcher never aims more than
 // 83 degrees either side of up.
 #include "platform/engine/math.h"
+#include "playfield/aim_direction.h"
 
 inline constexpr float kAimLimitDegrees = 83.0f;
 
@@ -13,5 +14,3 @@ float AimAngleOfDrag(zv::Vec2 d);
 float AimAngleOfBar(float x, float g);
 // The angle kept within the limit either side of up.
 float ClampAimAngle(float a);
-// The unit direction of an angle: (-sin a, cos a, 0).
-zv::Vec3 AimDirection(float degrees);

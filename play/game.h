@@ -45,6 +45,7 @@ class NonVisualEffect_Effect_Item;
 class Panel;
 class VisualEffect;
 class VisualEffect_Effect_Item;
+class VolleyStepObserver;
 
 class Game : public zv::Component {
  public:
@@ -384,6 +385,20 @@ class Game : public zv::Component {
   // Motion step (ball_motion.cpp): one fixed step of a flying ball, or a slide along the floor.
   void BallsMoving(Ball* ball);
 
+  // The volley's frame (volley_step.cpp), one call of the per-frame pump and of the volley
+  // simulator: the balls home are released, the balls in flight step, then the firing phase.
+  void StepVolley(VolleyStepObserver* observer = nullptr);
+  void StepFlyingBalls(VolleyStepObserver* observer);
+  void StepFiring(VolleyStepObserver* observer);
+  // The volley's counts, lists and direction, set up as its first ball is due.
+  void StartVolley();
+  bool LaunchNextBall(VolleyStepObserver* observer);
+  bool NewProcessFireBall_1_1();
+  void NewProcessFire_2_2(int ballnumtype);
+  int GetNextFireBallType();
+  int GetNextFireBallType2() const;
+  zv::Vec3 m_volley_direction{0.0f, 1.0f, 0.0f};  // every ball of the volley leaves along it
+
   // Contact geometry (contact_geometry.cpp): whether two bricks met at once form one hit.
   void CheckDistance_New(const zv::CastHit& hitinfo1, const zv::CastHit& hitinfo2,
                          CombineCast& record, zv::Vec2 hitinfo1_pos = {},
@@ -556,7 +571,6 @@ class Game : public zv::Component {
   // The line-removal button greyed and still (used this turn) or lit and moving.
   void ShowLineRemovalUsed(bool used);
   // "X<count>" on both ball-count labels.
-  void ShowBallCountLabels(int count);
   void OnClickShop_inner();
   void OpenShop(int tab);
   void OnShopAnswer(MessageBox::ResultType result);
@@ -603,7 +617,10 @@ class Game : public zv::Component {
   void Update() override;
   void IncreaseLevel(int amount);
   void UpdateUI();
+  // The one writer of both ball-count labels ("X<count>"); the count shown is kept, never read
+  // back from the text.
   void SetBallCountLabels(int count);
+  int m_ball_count_shown = 0;
   bool HandleBackKey();  // false: the rest of the frame's pump is skipped
   void StepStartCover(float dt);
   void StepStartSequence(float dt);
@@ -625,17 +642,18 @@ class Game : public zv::Component {
   zv::Routine HelpWanderingBall();
   bool BallsStillOut() const;
 
-  // Volley firing (volley_firing.cpp).
-  void StepFiring();
+  // What the play screen shows around the firing (volley_firing.cpp): the volley's start (the
+  // bars swap, the count labels fade, the waiting ball takes the ball code), the waiting ball
+  // after each launch, and the end of the phase (speed-up timer, the Waiting state). A board
+  // without the play screen (the volley simulator) leaves them out.
+  virtual void ShowVolleyStart();
+  virtual void ShowWaitingBall();
+  virtual void EndFiring();
   void ProcessFire_1();
   zv::Routine ProcessFire2();
-  bool NewProcessFireBall_1_1();
-  void NewProcessFire_2_2(int ballnumtype);
   void ChangeWaitingBall_All();
   void ChangeWaitingBall();
   void ProcessFire_3();
-  int GetNextFireBallType();
-  int GetNextFireBallType2() const;
 
   // Recall (recall.cpp) and speed-up (speed_up.cpp).
   void BallReset();
@@ -693,5 +711,6 @@ class Game : public zv::Component {
            m_aims_cancelled = 0, m_wandering_found = 0;
 
   // The play controller's Update runs before every other component's.
-  int execution_order() const override { return -1000; }
+  static constexpr int kExecutionOrder = -1000;
+  int execution_order() const override { return kExecutionOrder; }
 };

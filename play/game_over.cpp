@@ -35,15 +35,6 @@ float FrameDelta() {
   return zv::Engine::current().time().delta;
 }
 
-// The number after the leading "X" of the left label; 0 when neither label holds an "X".
-int ShownCount(const Game& g) {
-  const std::string& left = g.ballCountText_L->text;
-  if (left.find('X') == std::string::npos && g.ballCountText_R->text.find('X') == std::string::npos)
-    return 0;
-  const size_t x = left.find('X');
-  return x == std::string::npos ? 0 : std::atoi(left.c_str() + x + 1);
-}
-
 // Every brick on the line of a bottom marker takes a sure hit, and the line flashes.
 void ClearLine(Game& g, zv::Node* marker) {
   if (marker == nullptr) return;
@@ -228,7 +219,7 @@ void Game::ProcessGameOver2_New() {
       basicBallCount = before_ballcount + m_addlastplusballcount;
       CalCulateFireBallCount();
       ChangeBallSize();
-      m_process_gameover2_count_start = ShownCount(*this);
+      m_process_gameover2_count_start = m_ball_count_shown;
       ballcountspeed = FrameDelta();
       m_process_gameover2_state = 5;
       break;
@@ -240,9 +231,9 @@ void Game::ProcessGameOver2_New() {
       const int start = m_process_gameover2_count_start;
       const int shown = static_cast<int>(static_cast<float>(start) +
                                          part * static_cast<float>(basicBallCount - start));
-      ShowBallCountLabels(shown);
+      SetBallCountLabels(shown);
       if (shown == basicBallCount || part >= 1.0f) {
-        ShowBallCountLabels(basicBallCount);
+        SetBallCountLabels(basicBallCount);
         m_process_gameover2_state = 6;
       }
       break;

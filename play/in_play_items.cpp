@@ -40,9 +40,9 @@ zv::Routine CountUp(Game& g, int start) {
     const float part = std::min(1.0f, 3.0f * g.ballcountspeed);
     const int shown = static_cast<int>(static_cast<float>(start) +
                                        part * static_cast<float>(g.basicBallCount - start));
-    g.ShowBallCountLabels(shown);
+    g.SetBallCountLabels(shown);
     if (shown >= g.basicBallCount) {
-      g.ShowBallCountLabels(g.basicBallCount);
+      g.SetBallCountLabels(g.basicBallCount);
       co_return;
     }
     co_await zv::NextFrame{};

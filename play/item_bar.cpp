@@ -147,9 +147,3 @@ void Game::ShowLineRemovalUsed(bool used) {
                          static_cast<zv::Tweener*>(linedestroy_linefx_ts)})
     if (t != nullptr) t->set_enabled(!used);
 }
-
-void Game::ShowBallCountLabels(int count) {
-  const std::string text = "X" + std::to_string(count);
-  if (ballCountText_L != nullptr) ballCountText_L->text = text;
-  if (ballCountText_R != nullptr) ballCountText_R->text = text;
-}

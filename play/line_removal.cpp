@@ -151,7 +151,5 @@ void Game::CollectLineRemovalBall(Item* item) {
       m_thisturn_useeffect4.push_back(icon);
     }
   }
-  const std::string text = "X" + std::to_string(basicBallCount);
-  if (ballCountText_L != nullptr) ballCountText_L->text = text;
-  if (ballCountText_R != nullptr) ballCountText_R->text = text;
+  SetBallCountLabels(basicBallCount);
 }

@@ -131,9 +131,7 @@ bool Game::ResumeUnfinishedStage() {
   ShowNode(ballCountText_L, !(x < 250.0f));
   ballCountObj_R->local_position.x = x;
   ballCountObj_L->local_position.x = x;
-  const std::string count = "X" + std::to_string(basicBallCount);
-  ballCountText_R->text = count;
-  ballCountText_L->text = count;
+  SetBallCountLabels(basicBallCount);
 
   stage_lastcreateblockcount = R.stage_lastcreateblockcount;
   stage_nextcreateline = R.stage_nextcreateline;

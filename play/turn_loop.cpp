@@ -7,7 +7,6 @@
 #include "core/sound_manager.h"
 #include "core/time_manager.h"
 #include "platform/engine/engine.h"
-#include "platform/physics/collider_2d.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
@@ -18,6 +17,7 @@
 #include "play/interim_screens.h"
 #include "play/play_hooks.h"
 #include "playfield/ball.h"
+#include "playfield/ball_code.h"
 #include "playfield/brick.h"
 #include "playfield/character.h"
 #include "playfield/game_unit_factory.h"
@@ -63,9 +63,10 @@ void Game::UpdateUI() {
 }
 
 void Game::SetBallCountLabels(int count) {
+  m_ball_count_shown = count;
   const std::string text = fmt::format("X{}", count);
-  ballCountText_L->text = text;
-  ballCountText_R->text = text;
+  for (zv::Label* label : {ballCountText_L, ballCountText_R})
+    if (label != nullptr) label->text = text;
 }
 
 void Game::Update() {
@@ -119,43 +120,8 @@ void Game::Update() {
     account.m_clear_reflash_carat = false;
   }
 
-  // 5. Flying balls.
-  if (!firedBalls.empty()) {
-    m_pump_trace.push_back(PumpStep::Balls);
-    for (Ball* b : removedBalls) {
-      // The first ball home stays until the waiting routine releases it: a recall makes the
-      // first ball to arrive the first fallen ball and marks it for deletion like the others,
-      // and releasing it here left the launcher following a ball back in its pool.
-      if (b->State() != BallState::WaitDelete || b == firstFallenBall) continue;
-      b->WaitDeleteTime += dt;
-      if (b->WaitDeleteTime > 0.2f) {
-        b->Destroy();
-        std::erase(firedBalls, b);
-        removedBalls2.push_back(b);
-      }
-    }
-    for (Ball* b : removedBalls2) std::erase(removedBalls, b);
-    removedBalls2.clear();
-    const bool running = zv::Engine::current().time().time_scale != 0.0f;
-    // The board stands still while the balls fly: each brick's place is read once a frame.
-    const zv::TransformHold hold(zv::Physics2D::World());
-    // Balls added during the loop (clones) are stepped in the same frame.
-    for (size_t i = 0; i < firedBalls.size(); ++i) {
-      if (!running) continue;
-      BallsMoving(firedBalls[i]);
-      ++m_motion_steps;
-      if (isballaccelon && i < firedBalls.size()) {
-        BallsMoving(firedBalls[i]);
-        ++m_motion_steps;
-      }
-    }
-  }
-
-  // 6. Firing phase.
-  if (_GameFireState != GameFireType::None) {
-    m_pump_trace.push_back(PumpStep::Firing);
-    StepFiring();
-  }
+  // 5-6. The volley's frame: flying balls, then the firing phase.
+  StepVolley();
 
   // 7. Start sequence.
   if (m_playstart_ani_state > 0) {
@@ -372,10 +338,8 @@ void Game::ShowTutorialFinger() {
   }
   static constexpr float kRaise[] = {0.0f, 9.0f, 11.0f, 13.0f, 15.0f};
   const int code = m_defaultballsize;
-  const int size_class = code % 10;
-  const bool sized = code >= 1 && code <= 54 && size_class >= 1 && size_class <= 4;
-  const float y =
-      ballContainer->node()->local_position.y + 204.0f + (sized ? kRaise[size_class] : 0.0f);
+  const float raise = IsBallCode(code) ? kRaise[BallSizeClass(code)] : 0.0f;
+  const float y = ballContainer->node()->local_position.y + 204.0f + raise;
   tutorial_finger->local_position = {-127.0f, y, 0.0f};
   tutorial_finger->SetActive(true);
   if (tutorial_finger_animator != nullptr) tutorial_finger_animator->Play("tutorial_finger");

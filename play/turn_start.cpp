@@ -19,6 +19,7 @@
 #include "play/interim_screens.h"
 #include "play/play_settings.h"
 #include "playfield/ball.h"
+#include "playfield/ball_code.h"
 #include "playfield/brick.h"
 #include "playfield/character.h"
 #include "playfield/game_unit_factory.h"
@@ -124,12 +125,10 @@ void Game::ReplayLauncherAfterCancel() {
         before_firerot - (parent != nullptr ? parent->rotation() : 0.0f);
   }
   basicBallCount = before_ballcount;
-  static constexpr float kSizes[] = {0.0f, 18.0f, 22.0f, 26.0f, 30.0f};
-  const int size_class = m_defaultballsize % 10;
-  if (size_class >= 1 && size_class <= 4) {
+  if (const std::optional<int> size = BallSpriteSize(BallSizeClass(m_defaultballsize))) {
     for (Ball* b : {dummyBall, refelctBall}) {
       if (b == nullptr) continue;
-      if (zv::Sprite* s = b->m_sprite.get()) s->width = s->height = kSizes[size_class];
+      if (zv::Sprite* s = b->m_sprite.get()) s->width = s->height = static_cast<float>(*size);
       b->node()->local_scale = {1.0f, 1.0f, 1.0f};
     }
   }
@@ -166,12 +165,7 @@ void Game::FadeCountLabels(float from, float to) {
 }
 
 zv::Routine Game::CountUpBallLabels() {
-  int start = 0;
-  const std::string& left = ballCountText_L->text;
-  if (left.find('X') != std::string::npos || ballCountText_R->text.find('X') != std::string::npos) {
-    const size_t x = left.find('X');
-    if (x != std::string::npos) start = std::atoi(left.c_str() + x + 1);
-  }
+  const int start = m_ball_count_shown;
   if (m_playstart_ani_state != 0 || m_viewvideo_end) co_return;
   for (;;) {
     ballcountspeed += zv::Engine::current().time().delta;

@@ -1,5 +1,6 @@
-// The firing phase of a volley: up to 100 balls, strongest first, each launched once the one
-// before has flown the launch spacing; the bars swap while the balls fly.
+// What the play screen shows around a volley's firing (the firing itself is the volley's frame,
+// playfield/volley_step.cpp): the bars swap while the balls fly, the count labels fade, the
+// waiting ball shows the next power, and the end of the phase hands over to the Waiting state.
 #include "core/account.h"
 #include "core/time_manager.h"
 #include "platform/ui/button.h"
@@ -11,77 +12,24 @@
 #include "playfield/brick.h"
 #include "playfield/game_unit_factory.h"
 
-void Game::StepFiring() {
-  switch (_GameFireState) {
-    case GameFireType::Ready: {
-      ChangePanelGameMode();
-      ProcessFire_1();
-      fireballcount_1 = 0;
-      isballaccelon = false;
-      firecount = 0;
-      _GameFireState = GameFireType::Fire;
-      fireballcount = 0;
-      fireballcounttype = 0;
-      removedBalls = {};
-      removedBalls2 = {};
-      firedBalls = {};
-      ClearBallGroup();
-      downballcount = 101.0f;
-      for (zv::Node* container : {brickContainer, wallContainer}) {
-        std::vector<Brick*> bricks;
-        for (const auto& child : container->children())
-          if (Brick* b = child->GetComponent<Brick>()) bricks.push_back(b);
-        for (Brick* b : bricks) b->ReleaseObj_Effect();
-      }
-      if (firstFallenBall != nullptr) {
-        firstFallenBall->Destroy();
-        firstFallenBall = nullptr;
-      }
-      firecount_1 = basicBallCount > 99 ? m_ballmaxcount1 : basicBallCount;
-      ++m_volleys_fired;
-      ChangeWaitingBall_All();
-      NewProcessFireBall_1_1();
-      NewProcessFire_2_2(1);
-      ChangeWaitingBall();
-      firestartball_1 = false;
-      if (firecount >= basicBallCount) {  // the first ball carried the whole count
-        ChangeWaitingBall();
-        _GameFireState = GameFireType::End;
-      }
-      break;
-    }
-    case GameFireType::Fire:
-      if (firestartball_1) {
-        if (NewProcessFireBall_1_1()) {
-          if (isresetclick || isballreturn) {
-            _GameFireState = GameFireType::End;
-            if (fireready_ball_1 != nullptr && fireready_ball_1->GetSpeed() <= 0.0f) {
-              std::erase(firedBalls, fireready_ball_1);
-              fireready_ball_1->Destroy2();
-              fireready_ball_1 = nullptr;
-            }
-          } else {
-            NewProcessFire_2_2(1);
-            ChangeWaitingBall();
-          }
-          fireready_1 = true;
-        } else {
-          fireready_1 = false;
-        }
-        firestartball_1 = false;
-      }
-      if (fireballcounttype >= basicBallCount && !fireready_1) _GameFireState = GameFireType::End;
-      if (isresetclick || isballreturn) {
-        fireready_1 = false;
-        _GameFireState = GameFireType::End;
-      }
-      break;
-    case GameFireType::End:
-      ProcessFire_3();
-      break;
-    case GameFireType::None:
-      break;
+void Game::ShowVolleyStart() {
+  ChangePanelGameMode();
+  ProcessFire_1();
+  for (zv::Node* container : {brickContainer, wallContainer}) {
+    std::vector<Brick*> bricks;
+    for (const auto& child : container->children())
+      if (Brick* b = child->GetComponent<Brick>()) bricks.push_back(b);
+    for (Brick* b : bricks) b->ReleaseObj_Effect();
   }
+  ChangeWaitingBall_All();
+}
+
+void Game::ShowWaitingBall() {
+  ChangeWaitingBall();
+}
+
+void Game::EndFiring() {
+  ProcessFire_3();
 }
 
 void Game::ProcessFire_1() {
@@ -90,7 +38,6 @@ void Game::ProcessFire_1() {
   FadeCountLabels(1.0f, 0.0f);
   RefreshWarning(false, false, false, true);
   isjustwait = true;
-  CalCulateFireBallCount();
 }
 
 zv::Routine Game::ProcessFire2() {
@@ -126,43 +73,17 @@ zv::Routine Game::ProcessFire2() {
   co_await zv::NextFrame{};
 }
 
-bool Game::NewProcessFireBall_1_1() {
-  fireready_ball_1 = nullptr;
-  if (fireballcount_1 >= firecount_1 || fireballcounttype == basicBallCount) return false;
-  const int power = GetNextFireBallType();
-  Ball* ball = GameUnitFactory::Instance()->CreateBall(ballContainer->node()->position(),
-                                                       weapon->rotation(), ballContainer->node(),
-                                                       false, m_defaultballsize, power);
-  if (ball == nullptr) return false;  // an empty pool: the factory logged it
-  ball->Initialize(BallType::Normal, 0.0f, fireballcount, m_defaultballsize, power, true, false);
-  ball->group = 0;
-  ball->group_num = SetBallGroup(0, ball->node()->position());
-  fireready_ball_1 = ball;
-  firedBalls.push_back(ball);
-  firecount += power;
-  fireballcounttype += power;
-  fireballcount_1 += 1;
-  return true;
-}
-
-void Game::NewProcessFire_2_2(int ballnumtype) {
-  if (ballnumtype != 1 || fireready_ball_1 == nullptr) return;
-  fireready_ball_1->SetNewSpeed(BALL_SPEED);
-}
-
 void Game::ChangeWaitingBall_All() {
-  m_defaultballsize = Account::Instance()->m_use_millile;
   const int code = m_defaultballsize;
-  const int size_class = code % 10;
-  const bool sized = code >= 1 && code <= 54 && size_class >= 1 && size_class <= 4;
-  if (sized && waitingBall != nullptr) {
+  if (IsBallCode(code) && waitingBall != nullptr) {
     waitingBall->ChangeScale(code);
     ChangeWaitingImg(code, GetNextFireBallType2());
   }
 }
 
 void Game::ChangeWaitingBall() {
-  if (m_defaultballsize >= 1 && m_defaultballsize <= 30 && waitingBall != nullptr)
+  // Only the basic skin and the first two lettered ones show the next power while firing.
+  if (IsBallCode(m_defaultballsize) && BallSkin(m_defaultballsize) <= 2 && waitingBall != nullptr)
     ChangeWaitingImg(m_defaultballsize, GetNextFireBallType2());
 }
 
@@ -175,23 +96,4 @@ void Game::ProcessFire_3() {
   }
   _GameFireState = GameFireType::None;
   ChangeState(State::Waiting);
-}
-
-int Game::GetNextFireBallType() {
-  for (int k = m_fireball_type_Max; k >= 1; --k) {
-    auto it = m_fireball_typeDic.find(k);
-    if (it != m_fireball_typeDic.end() && it->second > 0) {
-      --it->second;
-      return k;
-    }
-  }
-  return 1;
-}
-
-int Game::GetNextFireBallType2() const {
-  for (int k = m_fireball_type_Max; k >= 1; --k) {
-    auto it = m_fireball_typeDic.find(k);
-    if (it != m_fireball_typeDic.end() && it->second > 0) return k;
-  }
-  return 1;
 }

@@ -11,6 +11,7 @@
 #include "platform/ui/ui_root.h"
 #include "play/game.h"
 #include "playfield/ball.h"
+#include "playfield/ball_code.h"
 #include "playfield/character.h"
 #include "playfield/item.h"
 
@@ -42,10 +43,7 @@ zv::Vec3 SmoothDamp(zv::Vec3 current, zv::Vec3 target, zv::Vec3& velocity, float
 }
 
 float SpriteSizeOf(int code) {
-  const int size_class = code % 10;
-  if (code < 1 || code > 54 || size_class < 1 || size_class > 4) return 0.0f;
-  static constexpr float kSizes[] = {0.0f, 18.0f, 22.0f, 26.0f, 30.0f};
-  return kSizes[size_class];
+  return IsBallCode(code) ? static_cast<float>(*BallSpriteSize(BallSizeClass(code))) : 0.0f;
 }
 
 }  // namespace

@@ -71,9 +71,6 @@ void Ball::Initialize(BallType ballType_, float speed_, int _createnum, int _sca
   checknextball = false;
   if (speed == 0.0f) m_state = BallState::Waiting;
 
-  const float r = node()->rotation() / kDegreesPerRadian;
-  m_direction = {-std::sin(r), std::cos(r), 0.0f};
-
   // The third remembered contact is left as it was.
   new_lastcollider_count = 0;
   new_lastcollider_name.clear();

@@ -1,5 +1,6 @@
 #include "tools/volleysim/board_rig.h"
 
+#include <chrono>
 #include <cstdlib>
 
 #include "core/account.h"
@@ -114,6 +115,8 @@ void BoardRig::BuildScene() {
   zv::Scene& scene = engine_->scenes().active();
   zv::Node* root = scene.CreateRoot("Game");
   game_ = root->AddComponent<BoardGame>();
+  driver_ = root->AddComponent<VolleyDriver>();
+  driver_->game = game_;
 
   zv::Node* panel = Child(root, "Panel_Game");
   panel->local_scale = {kWorldUnitsPerUiUnit, kWorldUnitsPerUiUnit, kWorldUnitsPerUiUnit};
@@ -234,6 +237,13 @@ void BoardRig::BindGame() {
   g.Initialize_Ball();
   g.ChangeBallSize();
   g.ChangeLayer();
+}
+
+void VolleyDriver::Update() {
+  if (game == nullptr) return;
+  const auto start = std::chrono::steady_clock::now();
+  game->StepVolley(observer);
+  seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 zv::Node* BoardRig::board() const {

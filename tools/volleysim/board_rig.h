@@ -18,29 +18,41 @@
 #include "play/game.h"
 #include "playfield/brick_type.h"
 #include "playfield/item_type.h"
+#include "playfield/volley_step.h"
 
 namespace zv {
 class Renderer;
 class UiSystem;
 }  // namespace zv
 
-// The controller with its scene lifecycle left out: the rig sets its fields, and each frame
-// runs `pump` where the play controller would run its per-frame method (first in the frame).
+// The controller with its scene lifecycle and the play screen left out: the rig sets its
+// fields. Its per-frame pump finds no scene bound and does nothing; the volley's frame runs
+// from the VolleyDriver beside it. The firing phase ends without the Waiting state.
 class BoardGame : public Game {
  public:
-  std::function<void()> pump;
-
   void Awake() override {}
   void OnEnable() override {}
   void Start() override {}
-  void Update() override {
-    if (pump) pump();
-  }
   void LateUpdate() override {}
   void OnDisable() override {}
   void OnApplicationPause(bool) override {}
   void OnApplicationFocus(bool) override {}
   void OnDestroy() override {}
+  void ShowVolleyStart() override {}
+  void ShowWaitingBall() override {}
+  void EndFiring() override { _GameFireState = GameFireType::None; }
+};
+
+// Runs the controller's volley frame (Game::StepVolley) where the play controller runs it:
+// first in the frame, each frame.
+class VolleyDriver : public zv::Component {
+ public:
+  Game* game = nullptr;
+  VolleyStepObserver* observer = nullptr;
+  double seconds = 0.0;  // wall time spent in the volley's frames
+
+  void Update() override;
+  int execution_order() const override { return Game::kExecutionOrder; }
 };
 
 struct BoardRigOptions {
@@ -62,6 +74,7 @@ class BoardRig {
 
   zv::Engine& engine() { return *engine_; }
   BoardGame& game() { return *game_; }
+  VolleyDriver& volley_driver() { return *driver_; }
   zv::Random& random() { return random_; }
   zv::Renderer* renderer() { return renderer_.get(); }
 
@@ -93,6 +106,7 @@ class BoardRig {
   std::unique_ptr<zv::UiSystem> ui_;
   zv::Random random_;
   BoardGame* game_ = nullptr;
+  VolleyDriver* driver_ = nullptr;
 };
 
 // The engine options for the game's resources as this build finds them: ZENTROVALLE_RESOURCES,

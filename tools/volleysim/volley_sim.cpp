@@ -1,17 +1,14 @@
 #include "tools/volleysim/volley_sim.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <map>
 #include <sstream>
 
 #include "platform/engine/node.h"
-#include "platform/physics/collider_2d.h"
 #include "platform/ui/ui_root.h"
 #include "playfield/ball.h"
 #include "playfield/brick.h"
-#include "playfield/game_unit_factory.h"
 #include "tools/volleysim/board_rig.h"
 
 namespace {
@@ -37,11 +34,6 @@ class Fnv1a {
   uint64_t h_ = 0xcbf29ce484222325ull;
 };
 
-bool InFlight(const Ball& b) {
-  return b.m_state == BallState::MovingStart || b.m_state == BallState::Moving ||
-         b.m_state == BallState::Sliding;
-}
-
 int CountBricks(const Game& g) {
   int n = 0;
   for (const zv::Node* container : {g.brickContainer, g.wallContainer}) {
@@ -50,16 +42,45 @@ int CountBricks(const Game& g) {
   return n;
 }
 
-// Takes one ball of the highest power still to fire.
-int TakeNextPower(Game& g) {
-  for (int k = Game::m_fireball_type_Max; k >= 1; --k) {
-    int& left = g.m_fireball_typeDic[k];
-    if (left > 0) {
-      --left;
-      return k;
+// Hashes every motion step of a ball in flight and keeps the contacts and the trace.
+class VolleyRecorder final : public VolleyStepObserver {
+ public:
+  VolleyRecorder(VolleyResult& result, const VolleyOptions& options, const int& frame)
+      : result_(result), options_(options), frame_(frame) {}
+
+  void OnBallLaunched(const Ball& ball) override { order_[&ball] = result_.balls_fired++; }
+
+  void OnMotionStep(const Ball& b, bool was_in_flight) override {
+    if (!was_in_flight) return;
+    ++result_.steps;
+    const int index = order_[&b];
+    const zv::Vec3 p = b.node()->position();
+    hash.Add(frame_);
+    hash.Add(index);
+    hash.Add(static_cast<int32_t>(b.m_state));
+    hash.Add(p.x);
+    hash.Add(p.y);
+    if (options_.record_trace)
+      result_.trace.push_back({frame_, index, p.xy(), static_cast<int>(b.m_state)});
+    if (b.checkhit && b.m_state != BallState::Sliding) {
+      const std::string& with =
+          b.new_lastcollider_count > 0 ? b.new_lastcollider_name : std::string("floor");
+      result_.contacts.push_back({frame_, index, p.xy(), with});
     }
   }
-  return 1;
+
+  Fnv1a hash;
+
+ private:
+  VolleyResult& result_;
+  const VolleyOptions& options_;
+  const int& frame_;
+  std::map<const Ball*, int> order_;
+};
+
+bool InFlight(const Ball& b) {
+  return b.m_state == BallState::MovingStart || b.m_state == BallState::Moving ||
+         b.m_state == BallState::Sliding;
 }
 
 }  // namespace
@@ -79,9 +100,11 @@ int64_t BoardHitPoints(BoardRig& rig) {
 VolleyResult FireVolley(BoardRig& rig, const VolleyOptions& options) {
   BoardGame& g = rig.game();
   VolleyResult result;
-  Fnv1a hash;
+  int frame = 0;
+  VolleyRecorder recorder(result, options, frame);
 
-  // The volley's start, as the firing phase sets it up.
+  // A turn start's part of the volley: the last volley's balls back in their pool, the count
+  // and the turn's score.
   for (Ball* b : g.firedBalls) {
     if (b != nullptr && b != g.firstFallenBall) b->Destroy();
   }
@@ -90,13 +113,7 @@ VolleyResult FireVolley(BoardRig& rig, const VolleyOptions& options) {
   g.firedBalls.clear();
   g.removedBalls.clear();
   g.removedBalls2.clear();
-  g.ClearBallGroup();
-  g.downballcount = 101.0f;
   g.basicBallCount = std::max(options.ball_count, 0);
-  g.CalCulateFireBallCount();
-  g.firecount_1 = std::min(g.basicBallCount, Game::m_ballmaxcount1);
-  g.fireballcount_1 = g.firecount = g.fireballcounttype = g.fireballcount = 0;
-  g.firestartball_1 = false;
   g.arrivedballcount = g.touchgroundcount = g.playbonusballcount = 0;
   g.addscore = 10;
   g.currentturn_addscore = 0;
@@ -105,112 +122,42 @@ VolleyResult FireVolley(BoardRig& rig, const VolleyOptions& options) {
   for (const auto& unit : g.brickContainer->children())
     g.screenblockcount += unit->active_self() && unit->GetComponent<Brick>() != nullptr;
 
+  // The aim as the aiming routine leaves it: launcher in place, angle counter-clockwise.
   zv::Node& launcher = *g.ballContainer->node();
   const zv::Vec3 at = launcher.position();
   launcher.set_position({options.launch_x, at.y, at.z});
-  const float rotation = -options.angle_degrees;
-  if (g.weapon != nullptr) g.weapon->local_rotation = rotation;
+  g.m_aim_angle = -options.angle_degrees;
+  if (g.weapon != nullptr) g.weapon->local_rotation = g.m_aim_angle;
 
   const int64_t hp_before = BoardHitPoints(rig);
   const int bricks_before = CountBricks(g);
-  std::map<const Ball*, int> order;
 
-  auto launch = [&]() -> bool {
-    if (g.fireballcount_1 >= g.firecount_1 || g.fireballcounttype == g.basicBallCount) return false;
-    const int power = TakeNextPower(g);
-    Ball* ball =
-        GameUnitFactory::Instance()->CreateBall(launcher.position(), rotation, &launcher, false);
-    if (ball == nullptr) return false;
-    ball->Initialize(BallType::Normal, 0.0f, g.fireballcount, g.m_defaultballsize, power, true,
-                     false);
-    ball->group = 0;
-    ball->group_num = g.SetBallGroup(0, ball->node()->position());
-    order[ball] = result.balls_fired++;
-    g.firedBalls.push_back(ball);
-    g.firecount += power;
-    g.fireballcounttype += power;
-    g.fireballcount_1 += 1;
-    ball->SetNewSpeed(g.BALL_SPEED);
-    return true;
+  // The game's own volley frame runs each frame, from the release of the aim.
+  VolleyDriver& driver = rig.volley_driver();
+  driver.observer = &recorder;
+  const double seconds_before = driver.seconds;
+  g._GameFireState = GameFireType::Ready;
+  auto firing = [&] {
+    return g._GameFireState == GameFireType::Ready || g._GameFireState == GameFireType::Fire;
   };
-
-  int frame = 0;
-  bool firing = true;
-  bool first = true;
+  auto home = [&] {
+    return !firing() && std::none_of(g.firedBalls.begin(), g.firedBalls.end(),
+                                     [](const Ball* b) { return InFlight(*b); });
+  };
   bool landed_all = false;
-  g.pump = [&] {
+  while (frame < options.frame_cap) {
     ++frame;
-    const float dt = rig.engine().time().delta;
-    if (!g.firedBalls.empty()) {
-      for (Ball* b : g.removedBalls) {
-        if (b->m_state != BallState::WaitDelete) continue;
-        b->WaitDeleteTime += dt;
-        if (b->WaitDeleteTime > 0.2f) {
-          b->Destroy();
-          std::erase(g.firedBalls, b);
-          g.removedBalls2.push_back(b);
-        }
-      }
-      for (Ball* b : g.removedBalls2) std::erase(g.removedBalls, b);
-      g.removedBalls2.clear();
-      if (rig.engine().time().time_scale != 0.0f) {
-        const auto flight_start = std::chrono::steady_clock::now();
-        const zv::TransformHold hold(zv::Physics2D::World());
-        for (size_t i = 0; i < g.firedBalls.size(); ++i) {
-          Ball* b = g.firedBalls[i];
-          const bool flying = InFlight(*b);
-          g.BallsMoving(b);
-          if (!flying) continue;
-          ++result.steps;
-          const int index = order[b];
-          const zv::Vec3 p = b->node()->position();
-          hash.Add(frame);
-          hash.Add(index);
-          hash.Add(static_cast<int32_t>(b->m_state));
-          hash.Add(p.x);
-          hash.Add(p.y);
-          if (options.record_trace)
-            result.trace.push_back({frame, index, p.xy(), static_cast<int>(b->m_state)});
-          if (b->checkhit && b->m_state != BallState::Sliding) {
-            const std::string& with =
-                b->new_lastcollider_count > 0 ? b->new_lastcollider_name : std::string("floor");
-            result.contacts.push_back({frame, index, p.xy(), with});
-          }
-        }
-        result.flight_seconds +=
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - flight_start).count();
-      }
-    }
-    if (first) {
-      first = false;
-      launch();
-      g.firestartball_1 = false;
-      if (g.firecount >= g.basicBallCount) firing = false;
-    } else if (firing) {
-      bool made = false;
-      if (g.firestartball_1) {
-        made = launch();
-        g.firestartball_1 = false;
-      }
-      if (g.fireballcounttype >= g.basicBallCount && !made) firing = false;
-    }
+    rig.Step();
     if (!landed_all && g.basicBallCount > 0 && g.touchgroundcount >= g.basicBallCount) {
       landed_all = true;
       result.frames_to_last_landing = frame;
     }
-  };
-
-  auto home = [&] {
-    if (firing) return false;
-    return std::none_of(g.firedBalls.begin(), g.firedBalls.end(),
-                        [](const Ball* b) { return InFlight(*b); });
-  };
-  while (frame < options.frame_cap) {
-    rig.Step();
     if (options.on_frame) options.on_frame(frame);
     if (home()) break;
   }
-  g.pump = nullptr;
+  driver.observer = nullptr;
+  g._GameFireState = GameFireType::None;
+  result.flight_seconds = driver.seconds - seconds_before;
 
   result.finished = home();
   result.frames = frame;
@@ -219,6 +166,7 @@ VolleyResult FireVolley(BoardRig& rig, const VolleyOptions& options) {
   result.score = g.currentturn_addscore;
   result.damage = hp_before - BoardHitPoints(rig);
   result.bricks_destroyed = bricks_before - CountBricks(g);
+  Fnv1a& hash = recorder.hash;
   hash.Add(result.first_landing_x);
   hash.Add(static_cast<int32_t>(result.score));
   hash.Add(static_cast<int32_t>(result.damage));

@@ -1,8 +1,8 @@
 #pragma once
 // Fires one volley on a board rig and flies it to the last ball home, one logic frame at a
-// time, as the play controller's pump would: the fired balls' motion steps first, then the
-// launch of the next ball once the previous one has flown its distance, then the release of
-// balls that came home. Reports what happened and a hash of every ball's every step.
+// time, through the play controller's own volley frame (Game::StepVolley): the release of the
+// balls that came home, the motion steps, then the launch of the next ball once the previous
+// one has flown its distance. Reports what happened and a hash of every ball's every step.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -49,7 +49,7 @@ struct VolleyResult {
   std::vector<VolleyContact> contacts;
   std::vector<VolleyTraceRow> trace;
   uint64_t hash = 0;
-  double flight_seconds = 0.0;  // wall time spent in the balls' motion steps (not hashed)
+  double flight_seconds = 0.0;  // wall time spent in the volley's frames (not hashed)
 };
 
 VolleyResult FireVolley(BoardRig& rig, const VolleyOptions& options);
