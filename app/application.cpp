@@ -12,9 +12,11 @@
 #include "app/game_setup.h"
 #include "core/app_context.h"
 #include "core/core_settings.h"
+#include "core/player_notices.h"
 #include "platform/engine/engine.h"
 #include "platform/os/config.h"
 #include "platform/os/logging.h"
+#include "platform/render/fonts.h"
 #include "platform/render/renderer.h"
 #include "platform/store/preference_store.h"
 #include "platform/ui/ui_system.h"
@@ -104,6 +106,10 @@ int RunApplication(const AppOptions& options) {
   auto prefs = zv::PreferenceStore::Open(options.data_dir, &store_error);
   if (!prefs) spdlog::error("preferences unavailable, progress will not be saved: {}", store_error);
   AppContext context(options.data_dir, config, prefs.get());
+  if (!prefs)
+    PostPlayerNotice(notice_keys::kSaveFailed);
+  else if (!prefs->moved_aside().empty())
+    PostPlayerNotice(notice_keys::kStoreMovedAside);
   ApplyCoreSettings(config);
 
   if (options.headless) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
@@ -127,6 +133,9 @@ int RunApplication(const AppOptions& options) {
     RegisterGame(engine);
     zv::UiSystem ui(engine, renderer.get());
     engine.set_renderer(&ui);
+    if (ui.fonts() != nullptr &&
+        (!ui.fonts()->available() || !ui.fonts()->missing_families().empty()))
+      PostPlayerNotice(notice_keys::kFontsMissing);
     const std::string first = options.first_scene.empty() ? kFirstScene : options.first_scene;
     if (!engine.scenes().LoadNow(first)) {
       status = 1;
@@ -173,6 +182,7 @@ int RunApplication(const AppOptions& options) {
     engine.set_renderer(nullptr);
     engine.scenes().DestroyAll();
   }
+  if (status == 0) status = context.notices().exit_status();
   if (prefs) prefs->Save();
   IMG_Quit();
   SDL_Quit();

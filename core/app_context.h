@@ -3,6 +3,8 @@
 // store. The app (or a test) makes one and keeps it alive for the run.
 #include <filesystem>
 
+#include "core/player_notices.h"
+
 namespace zv {
 class Config;
 class PreferenceStore;
@@ -22,6 +24,8 @@ class AppContext {
   zv::Config& config() const { return config_; }
   // Null when the store could not be opened (the game then runs without saving).
   zv::PreferenceStore* prefs() const { return prefs_; }
+  // Failures to show the player (see PostPlayerNotice).
+  PlayerNotices& notices() { return notices_; }
 
  private:
   static AppContext* current_;
@@ -29,4 +33,5 @@ class AppContext {
   std::filesystem::path data_dir_;
   zv::Config& config_;
   zv::PreferenceStore* prefs_;
+  PlayerNotices notices_;
 };

@@ -114,6 +114,7 @@ Fonts::Fonts(SDL_Renderer* renderer) : renderer_(renderer) {
 void Fonts::BuildChain() {
   static bool warned = false;
   chain_.clear();
+  missing_.clear();
   auto families = DefaultFamilies();
   for (auto& family : families) {
     if (family.rfind("Noto Sans CJK", 0) == 0) family = cjk_family_;
@@ -122,6 +123,7 @@ void Fonts::BuildChain() {
     auto [file, index] = Locate(family);
     if (file.empty()) {
       if (!warned) spdlog::warn("font \"{}\" is not installed; its scripts may not draw", family);
+      missing_.push_back(family);
       continue;
     }
     auto [bold_file, bold_index] = Locate(family + ":bold");

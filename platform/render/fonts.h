@@ -89,6 +89,8 @@ class Fonts {
 
   bool available() const { return !chain_.empty(); }
   size_t face_count() const { return chain_.size(); }
+  // Families of the default chain that are not installed (their scripts may not draw).
+  const std::vector<std::string>& missing_families() const { return missing_; }
 
  private:
   static constexpr size_t kMaxCachedRuns = 2048;
@@ -119,6 +121,7 @@ class Fonts {
 
   SDL_Renderer* renderer_;
   std::vector<Face> chain_;
+  std::vector<std::string> missing_;
   std::string cjk_family_ = "Noto Sans CJK JP";
   std::map<std::tuple<size_t, int, bool>, TTF_Font*> open_;
   struct CachedRun {
