@@ -7,8 +7,8 @@
 #include "core/byte_codec.h"
 #include "core/current_prefs.h"
 #include "core/record_mirror.h"
+#include "core/record_store.h"
 #include "core/save_data_layout.h"
-#include "platform/os/timestamp.h"
 #include "platform/store/preference_store.h"
 
 namespace {
@@ -78,22 +78,6 @@ void DefaultGroup(int group, SaveData& d) {
       break;
     default:
       break;  // the initial values are the defaults
-  }
-}
-
-// Keeps unreadable record bytes under a key of their own, once per distinct content.
-void KeepUnreadable(zv::PreferenceStore& store, std::string_view key,
-                    const std::vector<uint8_t>& bytes) {
-  const std::string prefix = std::string(key) + SaveDataUtility::kUnreadableSuffix;
-  for (const std::string& kept : store.KeysWithPrefix(prefix)) {
-    if (store.GetBytes(kept) == bytes) return;
-  }
-  std::string name = prefix + zv::LocalTimestamp();
-  for (int n = 1; store.Has(name); ++n)
-    name = prefix + zv::LocalTimestamp() + "-" + std::to_string(n);
-  store.SetBytes(name, bytes);
-  if (store.Save()) {
-    spdlog::warn("SaveDataManager.Load: the unreadable record is kept under \"{}\"", name);
   }
 }
 
@@ -173,8 +157,7 @@ bool SaveDataUtility::Save(zv::PreferenceStore& store, std::string_view key, con
       return false;
     }
   }
-  store.SetBytes(key, bytes);
-  if (!store.Save()) {
+  if (!record_store::Write(store, key, bytes)) {
     spdlog::warn("SaveDataManager.Save Exception: {}", "the preference store did not commit");
     return false;
   }
@@ -242,13 +225,13 @@ std::optional<SaveData> SaveDataUtility::Load(std::string_view key) {
 }
 
 std::optional<SaveData> SaveDataUtility::Load(zv::PreferenceStore& store, std::string_view key) {
-  auto bytes = store.GetBytes(key);
-  if (!bytes || bytes->size() < 2) return std::nullopt;
+  auto bytes = record_store::Read(store, key, kMaxSaveDataBytes, "SaveDataManager.Load");
+  if (!bytes) return std::nullopt;
   ReadResult result = Read(*bytes);
   if (!result.ok) {
     // Not the player's profile: the caller starts as without a record, and the bytes stay.
     spdlog::warn("SaveDataManager.Load Exception: {}", result.error);
-    KeepUnreadable(store, key, *bytes);
+    record_store::KeepAside(store, key, "SaveDataManager.Load", "it cannot be read whole");
     return std::nullopt;
   }
   return std::move(result.data);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/date_time.h"
+#include "core/record_store.h"
 #include "core/save_data.h"
 #include "core/save_data_cloud.h"
 #include "core/save_stage.h"
@@ -29,8 +30,8 @@ class SaveDataUtility {
   static constexpr size_t kMaxStageObjects = 664;
   static constexpr const char* kSaveDataKey = "SaveData";
   static constexpr const char* kStageKey = "SaveData_Stage";
-  // Unreadable records are kept under the key + this suffix + a timestamp.
-  static constexpr const char* kUnreadableSuffix = ".unreadable-";
+  // Records the game cannot use are kept under the key + this suffix + a timestamp.
+  static constexpr const char* kUnreadableSuffix = record_store::kUnreadableSuffix;
 
   // ---- Binary player record
 
@@ -44,9 +45,10 @@ class SaveDataUtility {
   // not pack stores nothing and gives false.
   static bool Save(zv::PreferenceStore& store, std::string_view key, const SaveData* data);
 
-  // None when nothing, or fewer than 2 bytes, is stored, and when the record cannot be read
-  // whole: then the bytes are kept under key + kUnreadableSuffix + timestamp and a warning is
-  // logged, so the next save cannot destroy them.
+  // None when nothing, or fewer than 2 bytes, is stored, and when the record cannot be used
+  // (another value type, more than kMaxSaveDataBytes, a check value it does not match, or it
+  // cannot be read whole): then the entry is kept under key + kUnreadableSuffix + timestamp, a
+  // warning is logged and the store's kept_aside() names it, so the next save cannot destroy it.
   static std::optional<SaveData> Load(std::string_view key);
   static std::optional<SaveData> Load(zv::PreferenceStore& store, std::string_view key);
 

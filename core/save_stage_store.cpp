@@ -3,6 +3,7 @@
 
 #include "core/byte_codec.h"
 #include "core/current_prefs.h"
+#include "core/record_store.h"
 #include "core/save_data_utility.h"
 #include "platform/store/preference_store.h"
 
@@ -83,8 +84,7 @@ bool SaveDataUtility::Save_Stage(zv::PreferenceStore& store, std::string_view ke
       return false;
     }
   }
-  store.SetBytes(key, bytes);
-  if (!store.Save()) {
+  if (!record_store::Write(store, key, bytes)) {
     spdlog::warn("SaveDataManager.Save_Stage Exception: {}", "the preference store did not commit");
     return false;
   }
@@ -198,10 +198,13 @@ std::optional<::Save_Stage> SaveDataUtility::Load_Stage(std::string_view key) {
 
 std::optional<::Save_Stage> SaveDataUtility::Load_Stage(zv::PreferenceStore& store,
                                                         std::string_view key) {
-  auto bytes = store.GetBytes(key);
-  if (!bytes || bytes->size() < 2) return std::nullopt;
+  auto bytes = record_store::Read(store, key, kMaxStageBytes, "SaveDataManager.Load_Stage");
+  if (!bytes) return std::nullopt;
   std::string error;
   auto record = ReadStage(*bytes, &error);
-  if (!record) spdlog::warn("SaveDataManager.Load_Stage Exception: {}", error);
+  if (!record) {
+    spdlog::warn("SaveDataManager.Load_Stage Exception: {}", error);
+    record_store::KeepAside(store, key, "SaveDataManager.Load_Stage", "it cannot be read whole");
+  }
   return record;
 }

@@ -54,6 +54,24 @@ std::string ErrorText(sqlite3* db, int rc) {
   return text;
 }
 
+constexpr const char* kSelectSql = "SELECT type, value FROM prefs WHERE key = ?1";
+constexpr const char* kUpsertSql =
+    "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+constexpr const char* kDeleteSql = "DELETE FROM prefs WHERE key = ?1";
+
+// Why the game cannot use the prefs table, or empty: only what its statements need is checked
+// (extra columns and tables are left alone).
+std::string UnusablePrefsTable(sqlite3* db) {
+  for (const char* sql : {kSelectSql, kUpsertSql, kDeleteSql}) {
+    sqlite3_stmt* stmt = nullptr;
+    const int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_OK) return "the prefs table does not fit: " + ErrorText(db, rc);
+  }
+  return {};
+}
+
 // Opens `path` and checks that it is a sound database holding our table (or nothing yet).
 OpenResult TryOpen(const fs::path& path, sqlite3** out) {
   OpenResult result;
@@ -88,7 +106,8 @@ OpenResult TryOpen(const fs::path& path, sqlite3** out) {
     return finish(OpenOutcome::Damaged, "integrity check: " + first_problem);
   }
 
-  // Our table, or an empty database; anything else belongs to someone else.
+  // Our table (beside anything a later version added), or an empty database. Tables without
+  // ours belong to another program.
   std::vector<std::string> tables;
   rc = RunQuery(db, "SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name",
                 [&](const char* name) { tables.emplace_back(name); });
@@ -96,13 +115,11 @@ OpenResult TryOpen(const fs::path& path, sqlite3** out) {
     return finish(IsDamageCode(rc) ? OpenOutcome::Damaged : OpenOutcome::Failed, ErrorText(db, rc));
   }
   if (!tables.empty()) {
-    std::vector<std::string> columns;
-    RunQuery(db, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid",
-             [&](const char* name) { columns.emplace_back(name); });
-    if (tables != std::vector<std::string>{"prefs"} ||
-        columns != std::vector<std::string>{"key", "type", "value"}) {
+    if (std::find(tables.begin(), tables.end(), "prefs") == tables.end()) {
       return finish(OpenOutcome::Damaged, "the file holds tables of another program");
     }
+    std::string unusable = UnusablePrefsTable(db);
+    if (!unusable.empty()) return finish(OpenOutcome::Damaged, unusable);
   }
 
   std::string mode;
@@ -185,18 +202,15 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& data_dir,
   }
 
   sqlite3* db = store->db_;
-  int rc = sqlite3_prepare_v3(db, "SELECT type, value FROM prefs WHERE key = ?1", -1,
-                              SQLITE_PREPARE_PERSISTENT, &store->select_, nullptr);
+  int rc =
+      sqlite3_prepare_v3(db, kSelectSql, -1, SQLITE_PREPARE_PERSISTENT, &store->select_, nullptr);
   if (rc == SQLITE_OK) {
-    rc = sqlite3_prepare_v3(db,
-                            "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
-                            "ON CONFLICT(key) DO UPDATE SET type = excluded.type, "
-                            "value = excluded.value",
-                            -1, SQLITE_PREPARE_PERSISTENT, &store->upsert_, nullptr);
+    rc =
+        sqlite3_prepare_v3(db, kUpsertSql, -1, SQLITE_PREPARE_PERSISTENT, &store->upsert_, nullptr);
   }
   if (rc == SQLITE_OK) {
-    rc = sqlite3_prepare_v3(db, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT,
-                            &store->delete_, nullptr);
+    rc =
+        sqlite3_prepare_v3(db, kDeleteSql, -1, SQLITE_PREPARE_PERSISTENT, &store->delete_, nullptr);
   }
   if (rc != SQLITE_OK) return fail("cannot prepare statements: " + ErrorText(db, rc));
   return store;
@@ -380,6 +394,87 @@ bool PreferenceStore::Save() {
   pending_.clear();
   ++commit_count_;
   return true;
+}
+
+std::optional<PreferenceStore::EntryInfo> PreferenceStore::Inspect(std::string_view key) const {
+  if (auto it = pending_.find(key); it != pending_.end()) {
+    if (!it->second) return std::nullopt;
+    const size_t size = std::visit(
+        [](const auto& v) -> size_t {
+          using V = std::decay_t<decltype(v)>;
+          if constexpr (std::is_same_v<V, std::string> || std::is_same_v<V, std::vector<uint8_t>>) {
+            return v.size();
+          } else {
+            return sizeof(V);
+          }
+        },
+        it->second->value);
+    return EntryInfo{static_cast<int>(it->second->type), size};
+  }
+  std::optional<EntryInfo> info;
+  sqlite3_stmt* stmt = nullptr;
+  // length() of a blob does not read it; texts and numbers are measured as bytes.
+  if (sqlite3_prepare_v2(db_,
+                         "SELECT type, CASE typeof(value) WHEN 'blob' THEN length(value) "
+                         "ELSE length(CAST(value AS BLOB)) END FROM prefs WHERE key = ?1",
+                         -1, &stmt, nullptr) == SQLITE_OK) {
+    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (sqlite3_step(stmt) == SQLITE_ROW) {
+      info = EntryInfo{sqlite3_column_int(stmt, 0),
+                       static_cast<size_t>(std::max<int64_t>(0, sqlite3_column_int64(stmt, 1)))};
+    }
+  }
+  sqlite3_finalize(stmt);
+  return info;
+}
+
+bool PreferenceStore::KeepAside(std::string_view key, std::string_view copy_key,
+                                std::string reason) {
+  bool copied = false;
+  if (auto it = pending_.find(key); it != pending_.end()) {
+    if (!it->second) return false;
+    Stage(copy_key, it->second);
+    copied = Save();
+  } else {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(
+        db_, "INSERT INTO prefs(key, type, value) SELECT ?2, type, value FROM prefs WHERE key = ?1",
+        -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+      sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+      sqlite3_bind_text(stmt, 2, copy_key.data(), static_cast<int>(copy_key.size()), SQLITE_STATIC);
+      rc = sqlite3_step(stmt);
+      copied = rc == SQLITE_DONE && sqlite3_changes(db_) == 1;
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) {
+      spdlog::error("Preference store: keeping '{}' aside failed: {}", key, ErrorText(db_, rc));
+    }
+  }
+  if (copied) {
+    kept_aside_.push_back({std::string(key), std::string(copy_key), std::move(reason)});
+  }
+  return copied;
+}
+
+bool PreferenceStore::SameEntry(std::string_view a, std::string_view b) const {
+  if (pending_.contains(a) || pending_.contains(b)) {
+    auto x = Lookup(a);
+    auto y = Lookup(b);
+    return x && y && x->type == y->type && x->value == y->value;
+  }
+  sqlite3_stmt* stmt = nullptr;
+  bool same = false;
+  if (sqlite3_prepare_v2(db_,
+                         "SELECT 1 FROM prefs x, prefs y WHERE x.key = ?1 AND y.key = ?2 "
+                         "AND x.type = y.type AND x.value IS y.value",
+                         -1, &stmt, nullptr) == SQLITE_OK) {
+    sqlite3_bind_text(stmt, 1, a.data(), static_cast<int>(a.size()), SQLITE_STATIC);
+    sqlite3_bind_text(stmt, 2, b.data(), static_cast<int>(b.size()), SQLITE_STATIC);
+    same = sqlite3_step(stmt) == SQLITE_ROW;
+  }
+  sqlite3_finalize(stmt);
+  return same;
 }
 
 std::vector<std::string> PreferenceStore::KeysWithPrefix(std::string_view prefix) const {

@@ -25,10 +25,11 @@ class PreferenceStore {
   static constexpr const char* kFileName = "prefs.sqlite";
 
   // Opens data_dir/prefs.sqlite, creating the folder and the file when missing. A file that is
-  // not a database, fails its integrity check or holds a foreign table is renamed aside with a
-  // timestamp suffix (logged) and a new store begins. Gives null, with `error` filled, when the
-  // store cannot be opened at all (unwritable folder, locked file, a damaged file that cannot
-  // be moved aside); nothing is overwritten in that case.
+  // not a database, fails its integrity check, holds only tables of another program or a prefs
+  // table the game's statements cannot use is renamed aside with a timestamp suffix (logged)
+  // and a new store begins; tables and columns the game does not know are left alone. Gives null,
+  // with `error` filled, when the store cannot be opened at all (unwritable folder, locked file, a
+  // damaged file that cannot be moved aside); nothing is overwritten in that case.
   static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& data_dir,
                                                std::string* error = nullptr);
 
@@ -59,6 +60,27 @@ class PreferenceStore {
   bool Save();
   bool HasPendingChanges() const { return !pending_.empty(); }
 
+  // The stored type number (also one no PrefType names) and the size in bytes of the value.
+  struct EntryInfo {
+    int type = 0;
+    size_t size = 0;
+  };
+  std::optional<EntryInfo> Inspect(std::string_view key) const;
+
+  // Copies the entry under `key` to `copy_key` as it is stored, whatever its type, and commits
+  // the copy at once; noted in kept_aside(). False when there is nothing to copy or the copy
+  // could not be written.
+  bool KeepAside(std::string_view key, std::string_view copy_key, std::string reason);
+  // Both keys hold the same type and value.
+  bool SameEntry(std::string_view a, std::string_view b) const;
+  struct KeptEntry {
+    std::string key;       // the entry the game could not use
+    std::string copy_key;  // where it is kept
+    std::string reason;
+  };
+  // Entries kept aside since opening, for telling the player.
+  const std::vector<KeptEntry>& kept_aside() const { return kept_aside_; }
+
   // Keys (committed or staged) beginning with `prefix`, sorted.
   std::vector<std::string> KeysWithPrefix(std::string_view prefix) const;
 
@@ -86,6 +108,7 @@ class PreferenceStore {
   sqlite3_stmt* delete_ = nullptr;
   std::filesystem::path path_;
   std::vector<std::filesystem::path> moved_aside_;
+  std::vector<KeptEntry> kept_aside_;
   // nullopt marks a staged delete.
   std::map<std::string, std::optional<Stored>, std::less<>> pending_;
   uint64_t commit_count_ = 0;

@@ -7,6 +7,7 @@
 #include <random>
 #include <thread>
 
+#include "core/record_store.h"
 #include "core_fixture.h"
 
 namespace {
@@ -71,6 +72,9 @@ TEST_F(SaveKillTest, EveryKillLeavesAWholeRecord) {
     ASSERT_TRUE(record->mapstars);
     EXPECT_EQ(static_cast<int>(record->mapstars->size()), record->jewelCounts);
     EXPECT_GE(record->jewelCounts, last);
+    // The check value committed with it matches: the record was not taken unchecked.
+    EXPECT_EQ(prefs().GetString("SaveData.check"),
+              record_store::CheckValue(*prefs().GetBytes("SaveData")));
     last = record->jewelCounts;
   }
   EXPECT_TRUE(prefs().KeysWithPrefix("SaveData.unreadable-").empty());

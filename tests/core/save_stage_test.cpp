@@ -74,6 +74,8 @@ TEST_F(SaveStageTest, ShortAndBlankRecords) {
   SaveDataUtility::Save_Stage_Clean();
   EXPECT_EQ(Stored(), std::vector<uint8_t>{0});
   EXPECT_FALSE(SaveDataUtility::Load_Stage("SaveData_Stage"));
+  // The bytes below are stored as a version without check values stored them.
+  prefs().Delete("SaveData_Stage.check");
   prefs().SetBytes("SaveData_Stage", std::vector<uint8_t>{0x7f});
   EXPECT_FALSE(SaveDataUtility::Load_Stage("SaveData_Stage"));
 

@@ -198,6 +198,78 @@ TEST_F(PreferenceStoreTest, DamagedFilesAreMovedAsideAndANewStoreStarts) {
   }
 }
 
+// What a later version may add, or a player's tool: the store stays, with every value in it.
+// Only a prefs table the game's statements cannot use is damage.
+TEST_F(PreferenceStoreTest, ExtraTablesAndColumnsAreLeftAloneAndTheStoreKept) {
+  struct Case {
+    const char* sql;
+    bool kept;
+  } cases[] = {
+      {"CREATE TABLE notes(x)", true},
+      {"ALTER TABLE prefs ADD COLUMN changed INTEGER DEFAULT 0", true},
+      {"CREATE INDEX by_type ON prefs(type)", true},
+      {"CREATE VIEW progress AS SELECT key FROM prefs", true},
+      {"ALTER TABLE prefs RENAME COLUMN value TO payload", false},
+      {"DROP TABLE prefs; CREATE TABLE prefs(key TEXT, type INTEGER, value)", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql);
+    fs::remove_all(dir_);
+    {
+      auto store = OpenStore();
+      store->SetInt("level", 40);
+      ASSERT_TRUE(store->Save());
+    }
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+
+    auto store = OpenStore();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->moved_aside().empty(), c.kept);
+    EXPECT_EQ(store->GetInt("level"), c.kept ? 40 : 0);
+    store->SetInt("level", 41);
+    ASSERT_TRUE(store->Save());
+    store.reset();
+    EXPECT_EQ(OpenStore()->GetInt("level"), 41);
+  }
+}
+
+TEST_F(PreferenceStoreTest, EntriesOfAnyTypeAreInspectedAndKeptAsideAsStored) {
+  auto store = OpenStore();
+  store->SetBytes("record", std::vector<uint8_t>{1, 0, 2});
+  store->SetString("name", "abc");
+  ASSERT_TRUE(store->Save());
+  store.reset();
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(file().c_str(), &raw), SQLITE_OK);
+  sqlite3_exec(raw, "UPDATE prefs SET type = 9 WHERE key = 'record'", nullptr, nullptr, nullptr);
+  sqlite3_close(raw);
+
+  store = OpenStore();
+  EXPECT_FALSE(store->Has("record"));  // no type the store knows
+  ASSERT_TRUE(store->Inspect("record"));
+  EXPECT_EQ(store->Inspect("record")->type, 9);
+  EXPECT_EQ(store->Inspect("record")->size, 3u);
+  EXPECT_EQ(store->Inspect("name")->size, 3u);
+  EXPECT_FALSE(store->Inspect("missing"));
+
+  ASSERT_TRUE(store->KeepAside("record", "record.copy", "unknown type"));
+  EXPECT_TRUE(store->SameEntry("record", "record.copy"));
+  EXPECT_FALSE(store->SameEntry("record", "name"));
+  EXPECT_FALSE(store->KeepAside("missing", "missing.copy", "nothing"));
+  ASSERT_EQ(store->kept_aside().size(), 1u);
+  EXPECT_EQ(store->kept_aside()[0].copy_key, "record.copy");
+  // A staged value is kept as it is seen.
+  store->SetString("name", "staged");
+  ASSERT_TRUE(store->KeepAside("name", "name.copy", "test"));
+  store.reset();
+  store = OpenStore();
+  EXPECT_EQ(store->GetString("name.copy"), "staged");
+  EXPECT_EQ(store->Inspect("record.copy")->type, 9);
+}
+
 TEST_F(PreferenceStoreTest, SecondDamageInTheSameSecondKeepsBothCopies) {
   fs::create_directories(dir_);
   WriteFile(file(), "first");
