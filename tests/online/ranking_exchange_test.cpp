@@ -33,8 +33,9 @@ TEST(RankingExchange, FirstVersionCheckAcceptedEndsItsConnection) {
   ASSERT_GE(rig.StepUntil([&] { return !rig.account->m_Receive_First_ConnectServer; }, 600), 0);
   EXPECT_TRUE(rig.warnings.empty());
   EXPECT_EQ(rig.loading_opens, 0);  // the boot check covers nothing
-  if (rig.external) return;
+  // The wait also ends without a reply and warns nothing: only the verdict proves an answer.
   EXPECT_EQ(rig.account->Connected_Server, 1);
+  if (rig.external) return;
   EXPECT_TRUE(rig.account->DisableAds);
   EXPECT_FALSE(rig.account->Rank_SandIsEnd);  // stopped
   EXPECT_FALSE(rig.client().CheckConnect());
