@@ -1,0 +1,315 @@
+#include "platform/services/ad_service.h"
+
+#include <cmath>
+#include <utility>
+
+#include <spdlog/spdlog.h>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/node.h"
+#include "platform/services/trace_file.h"
+#include "platform/ui/button.h"
+#include "platform/ui/label.h"
+#include "platform/ui/sprite.h"
+#include "platform/ui/ui_root.h"
+
+namespace zv {
+namespace {
+
+constexpr int kSortingOrder = 1000;  // above every screen of the game
+constexpr float kScreenHalfHeight = 640.0f;
+// Banner sizes in reference units: the service's units at two reference units each.
+constexpr float kTopBannerHeight = 100.0f;
+constexpr float kSquareWidth = 540.0f, kSquareHeight = 450.0f;
+
+Sprite* AddBox(Node* parent, const char* name, float width, float height, Color color,
+               float y = 0.0f) {
+  Node* n = parent->CreateChild(name);
+  n->local_position = {0.0f, y, 0.0f};
+  auto* box = n->AddComponent<Sprite>();
+  box->sprite_name = "ui_white";
+  box->width = width;
+  box->height = height;
+  box->color = color;
+  return box;
+}
+
+Label* AddLabel(Node* parent, const char* name, std::string text, float y, int size,
+                float width = 640.0f) {
+  Node* n = parent->CreateChild(name);
+  n->local_position = {0.0f, y, 0.0f};
+  auto* label = n->AddComponent<Label>();
+  label->text = std::move(text);
+  label->width = width;
+  label->height = static_cast<float>(size) * 1.6f;
+  label->font_size = size;
+  label->depth = 2;
+  return label;
+}
+
+}  // namespace
+
+const char* AdKindName(AdKind kind) {
+  switch (kind) {
+    case AdKind::TopBanner:
+      return "top_banner";
+    case AdKind::SquareBanner:
+      return "square_banner";
+    case AdKind::Interstitial:
+      return "interstitial";
+    case AdKind::Rewarded:
+      return "rewarded";
+    case AdKind::RewardedInterstitial:
+      return "rewarded_interstitial";
+  }
+  return "?";
+}
+
+// The nodes the adverts draw with, on one persistent root made when first needed.
+struct AdService::Overlay {
+  AdService* service = nullptr;
+  Ref<UiRoot> root;
+
+  Node* Root() {
+    if (UiRoot* r = root.get()) return r->node();
+    Engine* engine = Engine::current_or_null();
+    if (engine == nullptr) return nullptr;
+    Node* node = engine->scenes().persistent().CreateRoot("TestAdvertisements");
+    auto* ui = node->AddComponent<UiRoot>();
+    ui->use_sorting_order = true;
+    ui->sorting_order = kSortingOrder;
+    root = ui;
+    BuildBanner(node, "TopBanner", 720.0f, kTopBannerHeight, "Test advertisement");
+    BuildBanner(node, "SquareBanner", kSquareWidth, kSquareHeight, "Test advertisement\n270 x 225");
+    Node* full = node->CreateChild("FullScreen");
+    // The cover takes every press beneath the advert.
+    Sprite* cover = AddBox(full, "Cover", 720.0f, 1280.0f, {0.05f, 0.05f, 0.08f, 0.94f});
+    cover->node()->AddComponent<PressTarget>();
+    AddLabel(full, "Title", "Test advertisement", 120.0f, 44);
+    AddLabel(full, "Kind", "", 50.0f, 28);
+    AddLabel(full, "Countdown", "", -60.0f, 64, 200.0f);
+    Node* close = full->CreateChild("Button_Close");
+    close->local_position = {290.0f, 570.0f, 0.0f};
+    auto* close_box = close->AddComponent<Sprite>();
+    close_box->sprite_name = "ui_white";
+    close_box->width = 96.0f;
+    close_box->height = 96.0f;
+    close_box->color = {0.3f, 0.3f, 0.35f, 1.0f};
+    close_box->depth = 3;
+    close->AddComponent<Button>()->on_click.push_back([this] { service->Dismiss(); });
+    AddLabel(close, "Label", "X", 0.0f, 40, 96.0f)->depth = 4;
+    full->SetActive(false);
+    return node;
+  }
+
+  static void BuildBanner(Node* root, const char* name, float width, float height,
+                          const char* text) {
+    Node* banner = root->CreateChild(name);
+    banner->local_position = {0.0f, kScreenHalfHeight - height / 2.0f, 0.0f};
+    AddBox(banner, "Body", width, height, {0.95f, 0.85f, 0.25f, 1.0f});
+    AddLabel(banner, "Label", text, 0.0f, 30, width - 20.0f)->color = {0.1f, 0.1f, 0.1f, 1.0f};
+    banner->SetActive(false);
+  }
+};
+
+AdService::AdService(AdServiceSettings settings)
+    : settings_(std::move(settings)), overlay_(std::make_unique<Overlay>()) {
+  overlay_->service = this;
+}
+
+AdService::~AdService() {
+  if (UiRoot* r = overlay_->root.get()) {
+    if (Node* close = r->node()->Find("FullScreen/Button_Close"))
+      close->GetComponent<Button>()->on_click.clear();
+    Node::Destroy(r->node());
+  }
+}
+
+void AdService::After(float seconds, std::function<void()> deliver) {
+  pending_.push_back({seconds, std::move(deliver)});
+}
+
+void AdService::Trace(const char* step, AdKind kind, int id, const std::string& detail) {
+  nlohmann::json line = {{"step", step}, {"kind", AdKindName(kind)}, {"id", id}};
+  if (!detail.empty()) line["detail"] = detail;
+  if (Engine* e = Engine::current_or_null()) line["frame"] = e->time().frame_count;
+  AppendJsonLine(settings_.trace, line);
+}
+
+void AdService::Initialize(std::function<void()> done) {
+  After(settings_.start_seconds, [this, done = std::move(done)] {
+    AppendJsonLine(settings_.trace, {{"step", "started"}});
+    if (done) done();
+  });
+}
+
+std::shared_ptr<BannerAd> AdService::CreateBanner(AdKind kind) {
+  auto banner = std::make_shared<BannerAd>();
+  banner->kind_ = kind;
+  banner->id_ = next_id_++;
+  banners_.push_back(banner);
+  Trace("create", kind, banner->id_);
+  return banner;
+}
+
+void AdService::LoadBanner(const std::shared_ptr<BannerAd>& banner) {
+  if (!banner || banner->destroyed_) return;
+  banner->loading_ = true;
+  Trace("load", banner->kind_, banner->id_);
+  std::weak_ptr<BannerAd> weak = banner;
+  After(settings_.load_seconds, [this, weak] {
+    auto b = weak.lock();
+    if (!b || b->destroyed_) return;
+    b->loading_ = false;
+    if (settings_.fail_loads || settings_.empty_loads) {
+      Trace("load_failed", b->kind_, b->id_);
+      return;
+    }
+    b->loaded_ = true;
+    Trace("loaded", b->kind_, b->id_);
+    if (b->on_loaded) b->on_loaded();
+    SyncOverlay();
+  });
+}
+
+void AdService::ShowBanner(BannerAd& banner) {
+  if (banner.destroyed_) return;
+  if (!banner.visible_) Trace("show", banner.kind_, banner.id_);
+  banner.visible_ = true;
+  SyncOverlay();
+}
+
+void AdService::HideBanner(BannerAd& banner) {
+  if (banner.visible_) Trace("hide", banner.kind_, banner.id_);
+  banner.visible_ = false;
+  SyncOverlay();
+}
+
+void AdService::DestroyBanner(BannerAd& banner) {
+  if (banner.destroyed_) return;
+  banner.destroyed_ = true;
+  banner.visible_ = false;
+  Trace("destroy", banner.kind_, banner.id_);
+  SyncOverlay();
+}
+
+void AdService::LoadFullScreen(AdKind kind, LoadDone done) {
+  const int id = next_id_++;
+  Trace("load", kind, id);
+  After(settings_.load_seconds, [this, kind, id, done = std::move(done)] {
+    if (settings_.fail_loads) {
+      Trace("load_failed", kind, id, "error");
+      if (done) done(nullptr, "test advertisement: load failed");
+      return;
+    }
+    if (settings_.empty_loads) {
+      Trace("load_failed", kind, id, "none available");
+      if (done) done(nullptr, {});
+      return;
+    }
+    auto ad = std::make_shared<FullScreenAd>();
+    ad->kind_ = kind;
+    ad->id_ = id;
+    Trace("loaded", kind, id);
+    if (done) done(std::move(ad), {});
+  });
+}
+
+bool AdService::Show(const std::shared_ptr<FullScreenAd>& ad) {
+  if (!ad) return false;
+  if (!ad->CanShow() || showing_ || settings_.fail_shows || overlay_->Root() == nullptr) {
+    Trace("show_failed", ad->kind_, ad->id_);
+    if (ad->CanShow()) ad->used_ = true;
+    if (ad->on_show_failed) ad->on_show_failed();
+    return false;
+  }
+  ad->used_ = true;
+  showing_ = ad;
+  countdown_left_ = settings_.countdown_seconds;
+  Trace("show", ad->kind_, ad->id_);
+  SyncOverlay();
+  return true;
+}
+
+void AdService::Destroy(FullScreenAd& ad) {
+  if (ad.destroyed_) return;
+  ad.destroyed_ = true;
+  Trace("destroy", ad.kind_, ad.id_);
+}
+
+AdKind AdService::showing_kind() const {
+  return showing_ ? showing_->kind_ : AdKind::Interstitial;
+}
+
+void AdService::Dismiss() {
+  if (showing_) Finish(false);
+}
+
+void AdService::Finish(bool earned) {
+  std::shared_ptr<FullScreenAd> ad = std::move(showing_);
+  showing_.reset();
+  SyncOverlay();
+  const bool rewarded = ad->kind_ == AdKind::Rewarded || ad->kind_ == AdKind::RewardedInterstitial;
+  if (earned && rewarded) {
+    Trace("reward", ad->kind_, ad->id_);
+    if (ad->on_reward) ad->on_reward();
+  }
+  Trace("close", ad->kind_, ad->id_);
+  if (ad->on_closed) ad->on_closed();
+}
+
+void AdService::Update(float unscaled_delta) {
+  // Answers due now; one may queue more, which wait for their own delay.
+  std::vector<Pending> due;
+  for (auto it = pending_.begin(); it != pending_.end();) {
+    it->left -= unscaled_delta;
+    if (it->left <= 0.0f) {
+      due.push_back(std::move(*it));
+      it = pending_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (Pending& p : due) p.deliver();
+
+  if (!showing_) return;
+  if (!settings_.never_close) countdown_left_ -= unscaled_delta;
+  if (countdown_left_ <= 0.0f) {
+    Finish(true);
+    return;
+  }
+  if (Node* root = overlay_->Root()) {
+    if (Node* n = root->Find("FullScreen/Countdown")) {
+      n->GetComponent<Label>()->text =
+          settings_.never_close ? "" : std::to_string(static_cast<int>(std::ceil(countdown_left_)));
+    }
+  }
+}
+
+void AdService::SyncOverlay() {
+  Node* root = overlay_->Root();
+  if (root == nullptr) return;
+  bool top = false, square = false;
+  for (auto it = banners_.begin(); it != banners_.end();) {
+    auto b = it->lock();
+    if (!b || b->destroyed_) {
+      it = banners_.erase(it);
+      continue;
+    }
+    const bool shown = b->loaded_ && b->visible_;
+    (b->kind_ == AdKind::SquareBanner ? square : top) |= shown;
+    ++it;
+  }
+  root->Find("TopBanner")->SetActive(top);
+  root->Find("SquareBanner")->SetActive(square);
+  Node* full = root->Find("FullScreen");
+  full->SetActive(static_cast<bool>(showing_));
+  if (showing_) {
+    full->Find("Kind")->GetComponent<Label>()->text = AdKindName(showing_->kind_);
+    // A closing button only where closing early is allowed: not on a never-closing advert.
+    Node* close = full->Find("Button_Close");
+    close->SetActive(!settings_.never_close);
+  }
+}
+
+}  // namespace zv

@@ -1,0 +1,100 @@
+// The games service's own achievement and leaderboard screens: one list panel over the game.
+#include <string>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/node.h"
+#include "platform/services/games_service.h"
+#include "platform/ui/button.h"
+#include "platform/ui/label.h"
+#include "platform/ui/sprite.h"
+#include "platform/ui/ui_root.h"
+
+namespace zv {
+namespace {
+
+constexpr int kSortingOrder = 990;  // above the game, below a test advertisement
+constexpr size_t kMaxRows = 16;
+
+Label* AddText(Node* parent, const std::string& name, const std::string& text, float y, int size) {
+  Node* n = parent->CreateChild(name);
+  n->local_position = {0.0f, y, 0.0f};
+  auto* label = n->AddComponent<Label>();
+  label->text = text;
+  label->width = 600.0f;
+  label->height = static_cast<float>(size) * 1.6f;
+  label->font_size = size;
+  label->depth = 2;
+  return label;
+}
+
+}  // namespace
+
+GamesService::~GamesService() {
+  ClosePanel();
+}
+
+bool GamesService::panel_open() const {
+  return static_cast<bool>(panel_);
+}
+
+void GamesService::ClosePanel() {
+  if (UiRoot* root = panel_.get()) Node::Destroy(root->node());
+  panel_.reset();
+}
+
+void GamesService::ShowAchievementsUI() {
+  ShowPanel("Achievements", "achievements");
+}
+
+void GamesService::ShowLeaderboardsUI() {
+  ShowPanel("Leaderboards", "leaderboards");
+}
+
+void GamesService::ShowPanel(const char* title, const char* section) {
+  ClosePanel();
+  Engine* engine = Engine::current_or_null();
+  if (engine == nullptr) return;
+  Node* node = engine->scenes().persistent().CreateRoot("TestGamesService");
+  auto* root = node->AddComponent<UiRoot>();
+  root->use_sorting_order = true;
+  root->sorting_order = kSortingOrder;
+  panel_ = root;
+  Node* cover = node->CreateChild("Cover");
+  auto* box = cover->AddComponent<Sprite>();
+  box->sprite_name = "ui_white";
+  box->width = 720.0f;
+  box->height = 1280.0f;
+  box->color = {0.1f, 0.12f, 0.18f, 0.96f};
+  cover->AddComponent<PressTarget>();  // the game beneath takes no press
+  AddText(node, "Title", std::string("Games service (test) - ") + title, 520.0f, 40);
+
+  const nlohmann::json records = Records();
+  const auto it = records.find(section);
+  float y = 420.0f;
+  size_t rows = 0;
+  if (it != records.end() && it->is_object()) {
+    for (const auto& [id, value] : it->items()) {
+      if (rows == kMaxRows) break;
+      std::string shown = value.is_number_float()     ? std::to_string(value.get<int>()) + " %"
+                          : value.is_number_integer() ? std::to_string(value.get<int64_t>())
+                                                      : "?";
+      AddText(node, "Row" + std::to_string(rows), id + "   " + shown, y, 30);
+      y -= 56.0f;
+      ++rows;
+    }
+  }
+  if (rows == 0) AddText(node, "Empty", "Nothing yet", y, 30);
+
+  Node* close = node->CreateChild("Button_Close");
+  close->local_position = {0.0f, -540.0f, 0.0f};
+  auto* close_box = close->AddComponent<Sprite>();
+  close_box->sprite_name = "ui_white";
+  close_box->width = 300.0f;
+  close_box->height = 96.0f;
+  close_box->color = {0.3f, 0.45f, 0.8f, 1.0f};
+  close_box->depth = 3;
+  close->AddComponent<Button>()->on_click.push_back([this] { ClosePanel(); });
+  AddText(close, "Label", "Close", 0.0f, 36)->depth = 4;
+}
+
+}  // namespace zv

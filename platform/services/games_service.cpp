@@ -1,0 +1,206 @@
+#include "platform/services/games_service.h"
+
+#include <fstream>
+#include <iterator>
+#include <utility>
+
+#include <spdlog/spdlog.h>
+
+#include "platform/services/trace_file.h"
+
+namespace zv {
+namespace {
+
+nlohmann::json ReadJsonObject(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  if (!in) return nlohmann::json::object();
+  nlohmann::json value = nlohmann::json::parse(in, nullptr, false);
+  return value.is_object() ? value : nlohmann::json::object();
+}
+
+double PlayedSeconds(const std::filesystem::path& meta) {
+  const nlohmann::json m = ReadJsonObject(meta);
+  const auto it = m.find("played_seconds");
+  return it != m.end() && it->is_number() ? it->get<double>() : 0.0;
+}
+
+std::filesystem::path MetaOf(const std::filesystem::path& data) {
+  return data.string() + ".meta.json";
+}
+
+}  // namespace
+
+GamesService::GamesService(GamesServiceSettings settings) : settings_(std::move(settings)) {}
+
+void GamesService::After(std::function<void()> deliver, bool cloud) {
+  if (cloud && settings_.never_answer) return;
+  pending_.push_back({settings_.answer_seconds, std::move(deliver)});
+}
+
+void GamesService::Update(float unscaled_delta) {
+  std::vector<Pending> due;
+  for (auto it = pending_.begin(); it != pending_.end();) {
+    it->left -= unscaled_delta;
+    if (it->left <= 0.0f) {
+      due.push_back(std::move(*it));
+      it = pending_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (Pending& p : due) p.deliver();
+}
+
+void GamesService::AuthenticateAuto(std::function<void(ServiceStatus)> answer) {
+  AuthenticateManual(std::move(answer));
+}
+
+void GamesService::AuthenticateManual(std::function<void(ServiceStatus)> answer) {
+  After([this, answer = std::move(answer)] {
+    signed_in_ = settings_.sign_in_succeeds;
+    if (answer) answer(signed_in_ ? ServiceStatus::Success : ServiceStatus::Failure);
+  });
+}
+
+void GamesService::ChangeRecords(const std::function<void(nlohmann::json&)>& change) {
+  if (settings_.data_dir.empty()) return;
+  const auto path = settings_.data_dir / "games.json";
+  nlohmann::json games = ReadJsonObject(path);
+  for (const char* key : {"achievements", "leaderboards"})
+    if (!games[key].is_object()) games[key] = nlohmann::json::object();
+  change(games);
+  ReplaceFile(path, games.dump(1) + "\n");
+}
+
+nlohmann::json GamesService::Records() const {
+  if (settings_.data_dir.empty()) return nlohmann::json::object();
+  return ReadJsonObject(settings_.data_dir / "games.json");
+}
+
+void GamesService::ReportProgress(const std::string& achievement_id, double percent) {
+  if (!signed_in_) return;
+  ChangeRecords([&](nlohmann::json& g) {
+    auto& a = g["achievements"];
+    const double before = a.contains(achievement_id) && a[achievement_id].is_number()
+                              ? a[achievement_id].get<double>()
+                              : 0.0;
+    a[achievement_id] = std::max(before, percent);
+  });
+}
+
+void GamesService::ReportScore(const std::string& leaderboard_id, int64_t score) {
+  if (!signed_in_) return;
+  ChangeRecords([&](nlohmann::json& g) {
+    auto& board = g["leaderboards"];
+    if (!board.contains(leaderboard_id) || !board[leaderboard_id].is_number_integer() ||
+        board[leaderboard_id].get<int64_t>() < score)
+      board[leaderboard_id] = score;
+  });
+}
+
+std::filesystem::path GamesService::cloud_dir() const {
+  return settings_.data_dir.empty() ? std::filesystem::path() : settings_.data_dir / "cloud";
+}
+
+bool GamesService::ValidName(const std::string& name) const {
+  if (name.empty() || name.size() > 100 || settings_.data_dir.empty()) return false;
+  for (char c : name) {
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                    c == '_' || c == '-';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+std::filesystem::path GamesService::GamePath(const std::string& name) const {
+  return cloud_dir() / name;
+}
+
+void GamesService::OpenSavedGame(const std::string& name,
+                                 std::function<void(ServiceStatus, SavedGameMetadata)> answer) {
+  After(
+      [this, name, answer = std::move(answer)] {
+        SavedGameMetadata meta;
+        meta.name = name;
+        if (!signed_in_ || settings_.fail_open || !ValidName(name)) {
+          if (answer) answer(ServiceStatus::Failure, meta);
+          return;
+        }
+        std::error_code ec;
+        std::filesystem::create_directories(cloud_dir(), ec);
+        const auto path = GamePath(name);
+        const std::filesystem::path conflict = path.string() + ".conflict";
+        // Two copies: the one played longer stays.
+        if (std::filesystem::exists(conflict, ec)) {
+          if (PlayedSeconds(MetaOf(conflict)) > PlayedSeconds(MetaOf(path))) {
+            std::filesystem::rename(conflict, path, ec);
+            std::filesystem::rename(MetaOf(conflict), MetaOf(path), ec);
+          }
+          std::filesystem::remove(conflict, ec);
+          std::filesystem::remove(MetaOf(conflict), ec);
+        }
+        meta.played_seconds = PlayedSeconds(MetaOf(path));
+        meta.valid = true;
+        if (answer) answer(ServiceStatus::Success, meta);
+      },
+      true);
+}
+
+void GamesService::ReadBinaryData(
+    const SavedGameMetadata& game,
+    std::function<void(ServiceStatus, std::optional<std::vector<uint8_t>>)> answer) {
+  After(
+      [this, game, answer = std::move(answer)] {
+        if (!game.valid || settings_.fail_read) {
+          if (answer) answer(ServiceStatus::Failure, std::nullopt);
+          return;
+        }
+        const auto path = GamePath(game.name);
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec)) {
+          // A new saved game: no bytes yet.
+          if (answer) answer(ServiceStatus::Success, std::vector<uint8_t>{});
+          return;
+        }
+        const auto size = std::filesystem::file_size(path, ec);
+        if (ec || size > settings_.max_saved_bytes) {
+          spdlog::warn("games service stand-in: saved game {} is too large to read", game.name);
+          if (answer) answer(ServiceStatus::Failure, std::nullopt);
+          return;
+        }
+        std::ifstream in(path, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
+        if (!in.eof() && in.fail()) {
+          if (answer) answer(ServiceStatus::Failure, std::nullopt);
+          return;
+        }
+        if (answer) answer(ServiceStatus::Success, std::move(bytes));
+      },
+      true);
+}
+
+void GamesService::CommitUpdate(const SavedGameMetadata& game, std::vector<uint8_t> bytes,
+                                double played_seconds, std::function<void(ServiceStatus)> answer) {
+  After(
+      [this, game, bytes = std::move(bytes), played_seconds, answer = std::move(answer)] {
+        if (!game.valid || !signed_in_ || settings_.fail_commit ||
+            bytes.size() > settings_.max_saved_bytes) {
+          if (answer) answer(ServiceStatus::Failure);
+          return;
+        }
+        const auto path = GamePath(game.name);
+        const bool ok =
+            ReplaceFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()),
+                                               bytes.size())) &&
+            ReplaceFile(MetaOf(path), nlohmann::json{{"name", game.name},
+                                                     {"played_seconds", played_seconds},
+                                                     {"bytes", bytes.size()}}
+                                              .dump(1) +
+                                          "\n");
+        if (answer) answer(ok ? ServiceStatus::Success : ServiceStatus::Failure);
+      },
+      true);
+}
+
+}  // namespace zv
