@@ -10,6 +10,7 @@
 
 #include "app/config_defaults.h"
 #include "app/game_setup.h"
+#include "app/keyboard_events.h"
 #include "core/app_context.h"
 #include "core/core_settings.h"
 #include "core/player_notices.h"
@@ -38,6 +39,7 @@ struct PointerTrack {
 void TranslateEvent(const SDL_Event& e, zv::Engine& engine, const zv::Renderer& renderer,
                     PointerTrack& pointer) {
   auto& input = engine.input();
+  if (TranslateTypingEvent(e, input)) return;
   auto button_at = [&](const SDL_MouseButtonEvent& b) {
     return pointer.seen ? renderer.WindowToReference(pointer.x, pointer.y)
                         : renderer.WindowToReference(b.x, b.y);
@@ -113,11 +115,13 @@ int RunApplication(const AppOptions& options) {
   ApplyCoreSettings(config);
 
   if (options.headless) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     spdlog::error("SDL failed to start: {}", SDL_GetError());
     return 1;
   }
   IMG_Init(IMG_INIT_PNG);
+  SDL_StopTextInput();  // on only while a text field has focus
   int status = 0;
   {
     auto renderer = options.headless ? zv::Renderer::CreateOffscreen()
@@ -167,6 +171,7 @@ int RunApplication(const AppOptions& options) {
         accumulator -= zv::Time::kLogicDelta;
         if (options.frames && ++logic_frames >= *options.frames) engine.Quit();
       }
+      FollowTextInputWish(engine.input(), *renderer);
       if (!options.headless) {
         // Pace to the target rate (60 by default); the display refresh is not trusted.
         const int target = engine.frame_settings().target_frame_rate > 0

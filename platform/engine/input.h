@@ -2,7 +2,12 @@
 // Pointer (mouse or touch) and key input, in UI reference units: origin at the screen
 // centre, y up, 720 units wide. Events queue up between frames and are applied when the
 // frame begins, so every component sees the same state for the whole frame.
+//
+// Typing arrives as text events: committed text, the input method's uncommitted composition
+// (Korean and Japanese build a character over several keys) and the editing keys. The UI asks
+// for text input while a field has focus; the window back end follows that wish.
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/engine/math.h"
@@ -16,10 +21,27 @@ struct PointerEvent {
   Vec2 position;
 };
 
+enum class EditKey { Backspace, Delete, Left, Right, Home, End, Enter };
+
+struct TextEvent {
+  enum class Kind { Commit, Compose, Key };
+  Kind kind = Kind::Commit;
+  std::string text;  // Commit: the text; Compose: the whole uncommitted text ("" ends it)
+  int cursor = 0;    // Compose: the cursor inside the composition, in code points
+  EditKey key = EditKey::Backspace;
+};
+
 class Input {
  public:
   void QueuePointer(PointerPhase phase, Vec2 position) { queued_.push_back({phase, position}); }
   void QueueBackKey() { back_queued_ = true; }
+  void QueueText(std::string utf8) {
+    text_queued_.push_back({TextEvent::Kind::Commit, std::move(utf8), 0, EditKey::Backspace});
+  }
+  void QueueComposition(std::string utf8, int cursor) {
+    text_queued_.push_back({TextEvent::Kind::Compose, std::move(utf8), cursor, EditKey::Backspace});
+  }
+  void QueueKey(EditKey key) { text_queued_.push_back({TextEvent::Kind::Key, {}, 0, key}); }
 
   bool pointer_held() const { return held_; }
   bool pointer_pressed() const { return pressed_; }    // went down this frame
@@ -27,6 +49,16 @@ class Input {
   Vec2 pointer_position() const { return position_; }
   bool back_pressed() const { return back_; }
   const std::vector<PointerEvent>& frame_events() const { return frame_; }
+  const std::vector<TextEvent>& text_events() const { return text_frame_; }
+
+  // Whether a text field has focus, and where the bottom of its caret is (reference units),
+  // so the back end can turn the input method on and put its candidate window there.
+  bool text_input_wanted() const { return text_wanted_; }
+  Vec2 text_input_spot() const { return text_spot_; }
+  void set_text_input_wanted(bool wanted, Vec2 spot = {}) {
+    text_wanted_ = wanted;
+    text_spot_ = spot;
+  }
 
   // Called by the engine at the start of a frame.
   void BeginFrame() {
@@ -45,6 +77,8 @@ class Input {
     }
     back_ = back_queued_;
     back_queued_ = false;
+    text_frame_.swap(text_queued_);
+    text_queued_.clear();
   }
 
  private:
@@ -56,6 +90,10 @@ class Input {
   bool released_ = false;
   bool back_ = false;
   Vec2 position_;
+  std::vector<TextEvent> text_queued_;
+  std::vector<TextEvent> text_frame_;
+  bool text_wanted_ = false;
+  Vec2 text_spot_;
 };
 
 }  // namespace zv

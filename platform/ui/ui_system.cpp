@@ -11,6 +11,7 @@
 #include "platform/ui/particle_system.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/sprite.h"
+#include "platform/ui/text_input.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/tween.h"
 #include "platform/ui/ui_root.h"
@@ -28,6 +29,7 @@ void RegisterUiComponents(ComponentTypes& types) {
   types.Register<PressTarget>("PressTarget");
   types.Register<PressCollider>("PressCollider");
   types.Register<Toggle>("Toggle");
+  types.Register<TextInput>("TextInput");
   types.Register<ScrollView>("ScrollView");
   types.Register<SpringPanel>("SpringPanel");
   types.Register<WrapList>("WrapList");
@@ -169,6 +171,7 @@ void UiSystem::DeliverInput() {
         pressed_ = HitTest(e.position);
         last_position_ = e.position;
         PressTarget* t = pressed_.get();
+        if (TextInput* f = focused_.get(); f != nullptr && f != t) f->Blur();
         scroll_ = t != nullptr ? t->node()->GetComponentInParent<ScrollView>() : nullptr;
         if (ScrollView* s = scroll_.get()) s->Press(true);
         if (t != nullptr) t->DeliverPress(true);
@@ -203,6 +206,39 @@ void UiSystem::DeliverInput() {
       }
     }
   }
+  DeliverTyping();
+}
+
+void UiSystem::SetFocus(TextInput* input) {
+  TextInput* old = focused_.get();
+  focused_ = input;
+  if (old != nullptr && old != input) old->Blur();
+}
+
+void UiSystem::ReleaseFocus(TextInput* input) {
+  if (focused_.get() == input) focused_.reset();
+}
+
+void UiSystem::DeliverTyping() {
+  Input& input = engine_.input();
+  TextInput* f = focused_.get();
+  if (f != nullptr && (!f->is_active_and_enabled() || f->disabled || input.back_pressed())) {
+    f->Blur();  // the back key still goes to the screen: it leaves the field and goes back
+    f = nullptr;
+  }
+  for (const TextEvent& e : input.text_events()) {
+    if (!focused_) break;
+    focused_->Apply(e);
+  }
+  f = focused_.get();
+  Vec2 spot;
+  if (f != nullptr) {
+    Node* host = f->text_label() != nullptr ? f->text_label()->node() : f->node();
+    if (Node* c = host->Find("Caret")) {
+      if (auto* caret = c->GetComponent<TextCaret>()) spot = caret->spot();
+    }
+  }
+  input.set_text_input_wanted(f != nullptr, spot);
 }
 
 }  // namespace zv

@@ -2,7 +2,7 @@
 // Draws every UI root of the live scenes in panel order and delivers pointer presses to the
 // topmost press target under the pointer (the last one drawn there, inside its clip). A press
 // inside a scroll view also drives the view; once the pointer has dragged it, the pressed
-// row gets its release without a click.
+// row gets its release without a click. Typing goes to the focused text field.
 #include <vector>
 
 #include "platform/engine/engine.h"
@@ -14,6 +14,7 @@ namespace zv {
 
 class PressTarget;
 class ScrollView;
+class TextInput;
 class UiRoot;
 class Widget;
 
@@ -35,6 +36,11 @@ class UiSystem : public FrameRenderer {
   // The topmost press target at a reference point, or null.
   PressTarget* HitTest(Vec2 reference_point) const;
 
+  // The one text field that takes typing (TextInput calls these as it gains and loses focus).
+  void SetFocus(TextInput* input);
+  void ReleaseFocus(TextInput* input);
+  TextInput* focused_input() const { return focused_.get(); }
+
   Color clear_color{0.05f, 0.06f, 0.1f, 1.0f};
   SpriteAtlas* sprites() { return sprites_.get(); }
   Fonts* fonts() { return fonts_.get(); }
@@ -42,6 +48,7 @@ class UiSystem : public FrameRenderer {
 
  private:
   void DeliverInput();
+  void DeliverTyping();
 
   static UiSystem* current_;
   UiSystem* previous_ = nullptr;
@@ -51,6 +58,7 @@ class UiSystem : public FrameRenderer {
   std::unique_ptr<Fonts> fonts_;
   Ref<PressTarget> pressed_;
   Ref<ScrollView> scroll_;
+  Ref<TextInput> focused_;
   bool press_cancelled_ = false;
   Vec2 last_position_;
   int input_hook_ = 0;

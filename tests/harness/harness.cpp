@@ -128,6 +128,23 @@ void Harness::Drag(zv::Vec2 from, zv::Vec2 to, int steps) {
   Step();
 }
 
+void Harness::TypeText(const std::string& utf8) {
+  engine_->input().QueueText(utf8);
+  Step();
+}
+
+void Harness::ComposeText(const std::string& utf8, int cursor) {
+  int end = 0;
+  for (char c : utf8) end += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  engine_->input().QueueComposition(utf8, cursor < 0 ? end : cursor);
+  Step();
+}
+
+void Harness::PressKey(zv::EditKey key) {
+  engine_->input().QueueKey(key);
+  Step();
+}
+
 std::string Harness::LabelText(const std::string& path) const {
   zv::Node* node = Find(path);
   auto* label = node != nullptr ? node->GetComponent<zv::Label>() : nullptr;

@@ -48,6 +48,11 @@ class Harness {
   bool Press(const std::string& path);
   // Pointer down at `from`, moves in `steps` frames to `to`, then up (reference units).
   void Drag(zv::Vec2 from, zv::Vec2 to, int steps = 10);
+  // Typing into the focused text field, one frame each: committed text, the input method's
+  // uncommitted composition ("" ends it), an editing key.
+  void TypeText(const std::string& utf8);
+  void ComposeText(const std::string& utf8, int cursor = -1);
+  void PressKey(zv::EditKey key);
   // The text of the label at `path`, or "" when there is none.
   std::string LabelText(const std::string& path) const;
   bool Screenshot(const std::filesystem::path& png);

@@ -3,6 +3,7 @@
 #include "platform/engine/field_reader.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
+#include "platform/ui/text_input.h"
 #include "tests/harness/harness.h"
 
 namespace {
@@ -95,6 +96,42 @@ TEST_F(HarnessDemo, SpriteLabelAndPlaceholderDrawWhereTheTemplatePutsThem) {
   };
   EXPECT_GT(bright_in(200), 20);
   EXPECT_EQ(bright_in(-100), 0);
+}
+
+TEST_F(HarnessDemo, TypingReachesTheFocusedFieldAndCompositionsStayOutOfTheValue) {
+  auto* field = h.Find("UI Root/Field")->GetComponent<zv::TextInput>();
+  std::vector<std::string> changes;
+  field->on_change.push_back([&](const std::string& v) { changes.push_back(v); });
+
+  h.TypeText("ignored");  // nothing has focus yet
+  EXPECT_EQ(field->value(), "");
+  ASSERT_TRUE(h.Press("UI Root/Field"));
+  EXPECT_TRUE(field->focused());
+  EXPECT_TRUE(h.engine().input().text_input_wanted());
+
+  // A Korean syllable is built over three keys, then committed.
+  for (const char* step : {"ㅎ", "하", "한"}) h.ComposeText(step);
+  EXPECT_EQ(field->value(), "");
+  EXPECT_EQ(h.LabelText("UI Root/Field/Text"), "한");
+  h.PressKey(zv::EditKey::Backspace);  // the input method's own key while composing
+  EXPECT_TRUE(changes.empty());
+  h.ComposeText("");
+  h.TypeText("한");
+  EXPECT_EQ(field->value(), "한");
+
+  // Japanese: the reading is composed, then converted and committed.
+  h.ComposeText("にほん");
+  EXPECT_EQ(h.LabelText("UI Root/Field/Text"), "한にほん");
+  h.TypeText("日本");
+  h.PressKey(zv::EditKey::Backspace);
+  EXPECT_EQ(field->value(), "한日");
+  EXPECT_EQ(changes, (std::vector<std::string>{"한", "한日本", "한日"}));
+
+  ASSERT_TRUE(h.Press("UI Root/Button"));  // a press elsewhere takes the focus away
+  EXPECT_FALSE(field->focused());
+  EXPECT_FALSE(h.engine().input().text_input_wanted());
+  h.TypeText("x");
+  EXPECT_EQ(field->value(), "한日");
 }
 
 }  // namespace
