@@ -5,6 +5,11 @@
 // Cells are 0.64 world units and the ball radius 0.09. Two casts: a motion step (0.2432, the
 // step length at this scale) from the open band below the bricks, and an aim cast (19.2)
 // from the launch point that crosses the whole board.
+//
+// The motion step's casts run as the volley's frame runs them: under one transform hold for
+// the frame's hundred balls, so each brick's placement is read once a frame
+// (BM_CircleCastAll_Step_Ours). Without a hold every cast reads every brick's placement
+// first (BM_CircleCastAll_Step_OursUnheld), as the aim cast does.
 #include <benchmark/benchmark.h>
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
@@ -13,6 +18,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/physics/physics_world.h"
@@ -234,13 +240,21 @@ class Box2dBoard : public b2QueryCallback {
   int count_ = 0;
 };
 
-void Ours(benchmark::State& state, bool aim, bool owned = true) {
+// Casts a hold lasts, as the hundred balls of one volley frame.
+constexpr size_t kCastsPerHold = 100;
+
+void Ours(benchmark::State& state, bool aim, bool owned = true, bool held = false) {
   OurBoard board(owned);
   const std::vector<Cast> casts = MakeCasts(aim);
   std::vector<CastHit> hits;
   hits.reserve(256);
   size_t i = 0, total = 0, queries = 0;
+  std::optional<TransformHold> hold;
   for (auto _ : state) {
+    if (held && queries % kCastsPerHold == 0) {
+      hold.reset();
+      hold.emplace(board.world);
+    }
     const Cast& c = casts[i++ & 1023];
     total += board.world.CircleCastAll(c.origin, kRadius, c.direction, c.distance,
                                        LayerBit(kBrickLayer), hits);
@@ -265,6 +279,9 @@ void WithBox2d(benchmark::State& state, bool aim) {
 }
 
 void BM_CircleCastAll_Step_Ours(benchmark::State& s) {
+  Ours(s, false, true, true);
+}
+void BM_CircleCastAll_Step_OursUnheld(benchmark::State& s) {
   Ours(s, false);
 }
 void BM_CircleCastAll_Step_Box2d(benchmark::State& s) {
@@ -283,6 +300,7 @@ void BM_CircleCastAll_Step_OursFixed(benchmark::State& s) {
 
 BENCHMARK(BM_CircleCastAll_Step_Ours);
 BENCHMARK(BM_CircleCastAll_Step_Box2d);
+BENCHMARK(BM_CircleCastAll_Step_OursUnheld);
 BENCHMARK(BM_CircleCastAll_Step_OursFixed);
 BENCHMARK(BM_CircleCastAll_Aim_Ours);
 BENCHMARK(BM_CircleCastAll_Aim_Box2d);

@@ -23,11 +23,18 @@ void Collider::set_enabled(bool enabled) {
 void Collider::set_shape(const Shape& shape) {
   shape_ = shape;
   placed_valid_ = false;
+  if (world_ != nullptr) world_->placements_dirty_ = true;
+}
+
+void Collider::set_owner(ColliderOwner* owner) {
+  owner_ = owner;
+  if (world_ != nullptr) world_->placements_dirty_ = world_->enabled_dirty_ = true;
 }
 
 void Collider::set_fixed_transform(const Transform2D& transform) {
   owner_ = nullptr;
   fixed_ = transform;
+  if (world_ != nullptr) world_->placements_dirty_ = world_->enabled_dirty_ = true;
 }
 
 const WorldShape& Collider::world_shape() const {
@@ -44,6 +51,7 @@ const WorldShape& Collider::Place(const Transform2D& now) const {
   placed_ = PlaceShape(shape_, now);
   placed_for_ = now;
   placed_valid_ = true;
+  ++place_version_;
   return placed_;
 }
 

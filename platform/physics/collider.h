@@ -5,6 +5,7 @@
 #include "platform/physics/bounds.h"
 #include "platform/physics/collider_owner.h"
 #include "platform/physics/shape.h"
+#include "platform/physics/uniform_grid.h"
 #include "platform/physics/world_shape.h"
 
 namespace zv {
@@ -43,8 +44,11 @@ class alignas(64) Collider {
   bool enabled() const { return enabled_; }
   void set_enabled(bool enabled);
 
+  // Creation order in its world: ties in every query go to the lower.
+  uint64_t creation_serial() const { return serial_; }
+
   ColliderOwner* owner() const { return owner_; }
-  void set_owner(ColliderOwner* owner) { owner_ = owner; }
+  void set_owner(ColliderOwner* owner);
   // Fixes the collider in place and drops its owner.
   void set_fixed_transform(const Transform2D& transform);
 
@@ -62,13 +66,22 @@ class alignas(64) Collider {
   Collider(const ColliderDef& def, PhysicsWorld* world);
   const WorldShape& Place(const Transform2D& now) const;
 
-  // Hot fields first: a query that rejects this collider reads only the first cache line.
+  // Hot fields first: a query reads the first cache line of a collider the grid finds near.
   PhysicsWorld* world_ = nullptr;
   int layer_ = 0;
   bool enabled_ = true;
   mutable bool placed_valid_ = false;
+  // The broadphase's record: whether and where the grid files this collider, the placement
+  // it was filed for, the last query that met it, and the creation order that breaks ties.
+  bool in_grid_ = false;
+  bool large_ = false;  // too big for the cells: in the world's list of large colliders
   ColliderOwner* owner_ = nullptr;
-  mutable uint64_t placed_hold_ = 0;  // the hold whose placement placed_ is
+  mutable uint64_t placed_hold_ = 0;    // the hold whose placement placed_ is
+  mutable uint32_t place_version_ = 0;  // counts the placements
+  uint32_t grid_version_ = 0;           // the placement the grid files
+  uint32_t visit_stamp_ = 0;
+  uint64_t serial_ = 0;
+  CellRange grid_range_;
   mutable Transform2D placed_for_;
   Transform2D fixed_;
   mutable WorldShape placed_;

@@ -30,42 +30,41 @@ bool OnMask(const Collider& c, LayerMask mask) {
 }
 
 // Whether the circle swept over [0, max_t] can come within reach of a bounding circle.
-bool SweepNear(Vec2 o, Vec2 d, float max_t, float radius, const WorldShape& w) {
-  if (w.type == Shape::Type::kEmpty) return false;
-  const Vec2 to = w.bound_center - o;
+bool SweepNear(Vec2 o, Vec2 d, float max_t, float radius, Vec2 center, float bound_radius) {
+  const Vec2 to = center - o;
   const float t = std::clamp(Dot(to, d), 0.0f, max_t);
   const Vec2 gap = to - d * t;
-  const float reach = radius + w.bound_radius;
+  const float reach = radius + bound_radius;
   return gap.SqrLength() <= reach * reach;
 }
 
-// Keeps hits sorted by distance; a later collider goes after equal distances.
-void InsertSorted(std::vector<CastHit>& hits, const CastHit& hit) {
+// A box at least this many cells long on a side is too big for the cells.
+constexpr float kLargeInCells = 4.0f;
+
+}  // namespace
+
+// Ties in distance go to the collider made first.
+static bool HitBefore(const CastHit& a, const CastHit& b) {
+  return a.distance < b.distance || (a.distance == b.distance &&
+                                     a.collider->creation_serial() < b.collider->creation_serial());
+}
+
+// Keeps hits sorted by distance, then creation order.
+static void InsertSorted(std::vector<CastHit>& hits, const CastHit& hit) {
   hits.push_back(hit);
   size_t i = hits.size() - 1;
-  while (i > 0 && hits[i - 1].distance > hit.distance) {
+  while (i > 0 && HitBefore(hit, hits[i - 1])) {
     hits[i] = hits[i - 1];
     --i;
   }
   hits[i] = hit;
 }
 
-}  // namespace
-
 Collider* PhysicsWorld::CreateCollider(const ColliderDef& def) {
   colliders_.push_back(std::unique_ptr<Collider>(new Collider(def, this)));
+  colliders_.back()->serial_ = next_serial_++;
   enabled_dirty_ = true;
   return colliders_.back().get();
-}
-
-const std::vector<Collider*>& PhysicsWorld::EnabledColliders() {
-  if (enabled_dirty_) {
-    enabled_dirty_ = false;
-    enabled_.clear();
-    for (const auto& c : colliders_)
-      if (c->enabled()) enabled_.push_back(c.get());
-  }
-  return enabled_;
 }
 
 void PhysicsWorld::DestroyCollider(Collider* collider) {
@@ -73,9 +72,147 @@ void PhysicsWorld::DestroyCollider(Collider* collider) {
   auto it = std::find_if(colliders_.begin(), colliders_.end(),
                          [&](const std::unique_ptr<Collider>& c) { return c.get() == collider; });
   if (it != colliders_.end()) {
+    Unfile(**it);
     colliders_.erase(it);
     enabled_dirty_ = true;
   }
+}
+
+void PhysicsWorld::Refresh() {
+  if (enabled_dirty_) SyncEnabled();
+  // Inside a hold the placements are read once, at its first query.
+  const bool held = hold_depth_ > 0;
+  // After a shape, owner or fixed place changed, every enabled collider is looked at; inside a
+  // hold that cannot see what the hold keeps, so the look is taken again once it is over.
+  const bool recheck = recheck_hold_ != 0 && (!held || recheck_hold_ != hold_number_);
+  if (placements_dirty_ || recheck) {
+    placements_dirty_ = false;
+    recheck_hold_ = held ? hold_number_ : 0;
+    for (Collider* c : enabled_) {
+      c->world_shape();
+      if (c->grid_version_ != c->place_version_) File(*c);
+    }
+    if (held) refreshed_hold_ = hold_number_;
+  } else if (!held || refreshed_hold_ != hold_number_) {
+    for (Collider* c : owned_) {
+      c->world_shape();
+      if (c->grid_version_ != c->place_version_) File(*c);
+    }
+    if (held) refreshed_hold_ = hold_number_;
+  }
+  if (rebuild_grid_) RebuildGrid();
+}
+
+void PhysicsWorld::SyncEnabled() {
+  enabled_dirty_ = false;
+  enabled_.clear();
+  owned_.clear();
+  for (const auto& each : colliders_) {
+    Collider& c = *each;
+    if (!c.enabled()) {
+      Unfile(c);
+      continue;
+    }
+    enabled_.push_back(&c);
+    if (c.owner() != nullptr) owned_.push_back(&c);
+    if (!c.in_grid_) {
+      c.world_shape();
+      File(c);
+    }
+  }
+}
+
+void PhysicsWorld::File(Collider& c) {
+  Unfile(c);
+  c.grid_version_ = c.place_version_;
+  const WorldShape& w = c.placed_;
+  if (!c.placed_valid_ || w.type == Shape::Type::kEmpty) return;  // never met
+  c.in_grid_ = true;
+  const GridEntry entry{&c, w.bound_center, w.bound_radius};
+  const Vec2 size = w.bounds.size();
+  const float large = grid_.cell_size() * kLargeInCells;
+  if (!grid_.built() || size.x >= large || size.y >= large) {
+    c.large_ = true;
+    large_.push_back(entry);
+    // Until the grid is laid out, everything waits in the large list.
+    if (!grid_.built()) rebuild_grid_ = true;
+    return;
+  }
+  c.large_ = false;
+  if (!grid_.Covers(w.bounds)) rebuild_grid_ = true;  // filed at the edge until then
+  c.grid_range_ = grid_.CellsOf(w.bounds);
+  grid_.Insert(c.grid_range_, entry);
+}
+
+void PhysicsWorld::Unfile(Collider& c) {
+  if (!c.in_grid_) return;
+  c.in_grid_ = false;
+  if (c.large_) {
+    auto it = std::find_if(large_.begin(), large_.end(),
+                           [&](const GridEntry& e) { return e.collider == &c; });
+    if (it != large_.end()) large_.erase(it);
+  } else {
+    grid_.Remove(c.grid_range_, &c);
+  }
+}
+
+void PhysicsWorld::RebuildGrid() {
+  rebuild_grid_ = false;
+  // Cells as wide as the typical collider (the median of the longer sides), over the boxes of
+  // all but the large ones.
+  scratch_.clear();
+  for (Collider* c : enabled_) {
+    if (!c->placed_valid_ || c->placed_.type == Shape::Type::kEmpty) continue;
+    const Vec2 size = c->placed_.bounds.size();
+    scratch_.push_back(std::max(size.x, size.y));
+  }
+  if (scratch_.empty()) {
+    grid_.Reset({}, 0.0f);
+    return;
+  }
+  const auto middle = scratch_.begin() + static_cast<std::ptrdiff_t>(scratch_.size() / 2);
+  std::nth_element(scratch_.begin(), middle, scratch_.end());
+  float cell = *middle;
+  bool any = false;
+  Bounds area;
+  for (Collider* c : enabled_) {
+    if (!c->placed_valid_ || c->placed_.type == Shape::Type::kEmpty) continue;
+    const Bounds& b = c->placed_.bounds;
+    const Vec2 size = b.size();
+    if (cell > 0.0f && (size.x >= cell * kLargeInCells || size.y >= cell * kLargeInCells)) continue;
+    area = any ? Bounds{{std::min(area.min.x, b.min.x), std::min(area.min.y, b.min.y)},
+                        {std::max(area.max.x, b.max.x), std::max(area.max.y, b.max.y)}}
+               : b;
+    any = true;
+  }
+  if (!(cell > 0.0f)) cell = std::max(area.size().x, area.size().y) / 16.0f;
+  if (!(cell > 0.0f)) cell = 1.0f;
+  // A cell of room around the colliders, for a board that moves a row at a time.
+  area.min = area.min - Vec2{cell, cell};
+  area.max = area.max + Vec2{cell, cell};
+  for (Collider* c : enabled_) c->in_grid_ = false;  // the cells and the list start empty
+  large_.clear();
+  grid_.Reset(area, cell);
+  for (Collider* c : enabled_) File(*c);
+  rebuild_grid_ = false;  // what lies outside now stays at the edge until the next rebuild
+}
+
+template <class Visit>
+void PhysicsWorld::VisitNear(Vec2 origin, Vec2 d, float max_t, float radius, Visit&& visit) {
+  if (++visit_stamp_ == 0) {  // wrapped: no collider may keep a stamp from before
+    for (const auto& c : colliders_) c->visit_stamp_ = 0;
+    visit_stamp_ = 1;
+  }
+  const uint32_t stamp = visit_stamp_;
+  auto near = [&](const GridEntry& e) {
+    if (!SweepNear(origin, d, max_t, radius, e.bound_center, e.bound_radius)) return;
+    Collider& c = *e.collider;
+    if (c.visit_stamp_ == stamp) return;
+    c.visit_stamp_ = stamp;
+    visit(c);
+  };
+  for (const GridEntry& e : large_) near(e);
+  grid_.VisitSweep(origin, d, max_t, radius, near);
 }
 
 int PhysicsWorld::CircleCastAll(Vec2 origin, float radius, Vec2 direction, float distance,
@@ -88,16 +225,13 @@ int PhysicsWorld::CircleCastAll(Vec2 origin, float radius, Vec2 direction, float
   if (d.SqrLength() == 0.0f) max_t = 0.0f;
   const bool finite_length = std::isfinite(max_t) && max_t > 0.0f;
 
-  for (Collider* enabled : EnabledColliders()) {
-    Collider& c = *enabled;
+  Refresh();
+  VisitNear(origin, d, max_t, radius, [&](Collider& c) {
     // Owners are asked whether they are active only when near (most colliders are not), and
     // before the layer is read, so that an owner may bring the layer up to date there.
-    const WorldShape& w = c.world_shape();
-    if (!SweepNear(origin, d, max_t, radius, w) || !c.IsActive() || !OnMask(c, layer_mask)) {
-      continue;
-    }
+    if (!c.IsActive() || !OnMask(c, layer_mask)) return;
     Contact contact;
-    if (!CastCircle(w, origin, radius, d, max_t, contact)) continue;
+    if (!CastCircle(c.placed_, origin, radius, d, max_t, contact)) return;
     CastHit hit;
     hit.collider = &c;
     hit.distance = contact.distance;
@@ -106,7 +240,7 @@ int PhysicsWorld::CircleCastAll(Vec2 origin, float radius, Vec2 direction, float
     hit.normal = contact.normal;
     hit.fraction = finite_length ? contact.distance / max_t : 0.0f;
     InsertSorted(out_hits, hit);
-  }
+  });
   return static_cast<int>(out_hits.size());
 }
 
@@ -133,15 +267,14 @@ int PhysicsWorld::LineCastAll(Vec2 start, Vec2 end, LayerMask layer_mask,
 Collider* PhysicsWorld::OverlapCircle(Vec2 center, float radius, LayerMask layer_mask) {
   if (!Finite(center)) return nullptr;
   radius = SanitizeRadius(radius);
-  for (Collider* enabled : EnabledColliders()) {
-    Collider& c = *enabled;
-    const WorldShape& w = c.world_shape();
-    if (!SweepNear(center, {}, 0.0f, radius, w) || !c.IsActive() || !OnMask(c, layer_mask)) {
-      continue;
-    }
-    if (OverlapsCircle(w, center, radius)) return &c;
-  }
-  return nullptr;
+  Refresh();
+  Collider* first = nullptr;
+  VisitNear(center, {}, 0.0f, radius, [&](Collider& c) {
+    if (first != nullptr && first->serial_ < c.serial_) return;
+    if (!c.IsActive() || !OnMask(c, layer_mask)) return;
+    if (OverlapsCircle(c.placed_, center, radius)) first = &c;
+  });
+  return first;
 }
 
 int PhysicsWorld::OverlapCircleAll(Vec2 center, float radius, LayerMask layer_mask,
@@ -149,14 +282,13 @@ int PhysicsWorld::OverlapCircleAll(Vec2 center, float radius, LayerMask layer_ma
   out_colliders.clear();
   if (!Finite(center)) return 0;
   radius = SanitizeRadius(radius);
-  for (Collider* enabled : EnabledColliders()) {
-    Collider& c = *enabled;
-    const WorldShape& w = c.world_shape();
-    if (!SweepNear(center, {}, 0.0f, radius, w) || !c.IsActive() || !OnMask(c, layer_mask)) {
-      continue;
-    }
-    if (OverlapsCircle(w, center, radius)) out_colliders.push_back(&c);
-  }
+  Refresh();
+  VisitNear(center, {}, 0.0f, radius, [&](Collider& c) {
+    if (!c.IsActive() || !OnMask(c, layer_mask)) return;
+    if (OverlapsCircle(c.placed_, center, radius)) out_colliders.push_back(&c);
+  });
+  std::sort(out_colliders.begin(), out_colliders.end(),
+            [](const Collider* a, const Collider* b) { return a->serial_ < b->serial_; });
   return static_cast<int>(out_colliders.size());
 }
 

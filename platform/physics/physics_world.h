@@ -11,10 +11,15 @@
 namespace zv {
 
 // The colliders of one scene and the queries over them. There is no stepping: queries read
-// every collider's current placement, so what moved this frame is seen this frame. A
-// brute-force pass with a bounding-circle test per enabled collider: a board holds a few
-// hundred, most of them pooled and disabled, so the queries walk a dense list of the enabled
-// ones, rebuilt (in creation order) after a collider is made, destroyed or switched.
+// every collider's current placement, so what moved this frame is seen this frame. The
+// enabled colliders are filed in a uniform grid (UniformGrid) with cells about a brick wide,
+// kept current as they move, switch, change shape, are pooled or destroyed: each query first
+// brings the grid up to date with the placements (outside a TransformHold by reading the
+// placement of every enabled collider that has an owner, inside one only at its first query;
+// a fixed collider moves only through its setters), then visits only the cells its swept
+// circle crosses. Colliders too big for the cells (walls) are tried by every
+// query. Answers do not depend on the grid: ties go to creation order, and every collider
+// near enough to be met is tried with the exact tests.
 //
 // Queries never allocate once the caller's vectors have grown to the largest result; they
 // clear the vector first. Bad arguments are answered, not refused: a non-finite origin finds
@@ -32,6 +37,8 @@ class PhysicsWorld {
   // Null, or a collider of another world, is ignored.
   void DestroyCollider(Collider* collider);
   size_t collider_count() const { return colliders_.size(); }
+  // The grid's cell side (0 before the first query that found a collider), for tests.
+  float grid_cell_size() const { return grid_.cell_size(); }
 
   // Every active collider on a layer of layer_mask that a circle of the given radius meets
   // while moving from origin along direction for distance world units (infinity allowed),
@@ -56,13 +63,32 @@ class PhysicsWorld {
  private:
   friend class Collider;
   friend class TransformHold;
-  const std::vector<Collider*>& EnabledColliders();
+  // Brings the enabled list and the grid up to the placements a query is to see.
+  void Refresh();
+  void SyncEnabled();
+  void File(Collider& c);
+  void Unfile(Collider& c);
+  void RebuildGrid();
+  // Calls visit(collider) once for each collider whose enclosing circle the swept circle
+  // reaches, in no particular order.
+  template <class Visit>
+  void VisitNear(Vec2 origin, Vec2 d, float max_t, float radius, Visit&& visit);
 
   std::vector<std::unique_ptr<Collider>> colliders_;
-  std::vector<Collider*> enabled_;
+  std::vector<Collider*> enabled_;  // in creation order
+  std::vector<Collider*> owned_;    // the enabled ones that follow an owner
   bool enabled_dirty_ = false;
+  bool placements_dirty_ = false;  // a shape, owner or fixed place changed
+  uint64_t recheck_hold_ = 0;      // the hold that saw such a change: look again after it
+  bool rebuild_grid_ = true;
   int hold_depth_ = 0;
   uint64_t hold_number_ = 0;
+  uint64_t refreshed_hold_ = 0;  // the hold whose placements the grid files
+  uint64_t next_serial_ = 0;
+  uint32_t visit_stamp_ = 0;
+  UniformGrid grid_;
+  std::vector<GridEntry> large_;
+  std::vector<float> scratch_;
 };
 
 // While a hold lasts, each collider's owner is asked for its transform once, at the first
