@@ -11,8 +11,8 @@
 #include "app/config_defaults.h"
 #include "app/game_setup.h"
 #include "app/keyboard_events.h"
+#include "app/start_up.h"
 #include "core/app_context.h"
-#include "core/core_settings.h"
 #include "core/player_notices.h"
 #include "platform/engine/engine.h"
 #include "platform/os/config.h"
@@ -112,7 +112,6 @@ int RunApplication(const AppOptions& options) {
     PostPlayerNotice(notice_keys::kSaveFailed);
   else if (!prefs->moved_aside().empty())
     PostPlayerNotice(notice_keys::kStoreMovedAside);
-  ApplyCoreSettings(config);
 
   if (options.headless) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
@@ -135,6 +134,7 @@ int RunApplication(const AppOptions& options) {
 
     zv::Engine engine({DefaultResourceRoots()});
     RegisterGame(engine);
+    StartUp();
     zv::UiSystem ui(engine, renderer.get());
     engine.set_renderer(&ui);
     if (ui.fonts() != nullptr &&

@@ -10,6 +10,7 @@
 #include "platform/ui/ui_system.h"
 #include "play/play_registration.h"
 #include "playfield/playfield_components.h"
+#include "screens/screen_registration.h"
 
 void RegisterGame(zv::Engine& engine) {
   // Layers the templates and the collision masks name.
@@ -24,6 +25,7 @@ void RegisterGame(zv::Engine& engine) {
   types.Register<FrameSync60_OptionA_Boot>("FrameSync60_OptionA_Boot");
   RegisterPlay(engine);
   RegisterPlayerNotices(engine);
+  RegisterScreenComponents(types);
 }
 
 std::vector<std::filesystem::path> DefaultResourceRoots() {

@@ -49,7 +49,7 @@ DateTime Account::kRankingEpoch() {
   return *DateTime::FromParts(1900, 1, 1);
 }
 
-AccountHooks& Account::hooks() {
+AccountHooks& CurrentAccountHooks() {
   static AccountHooks hooks;
   return hooks;
 }
@@ -139,7 +139,7 @@ void Account::CheckFlagLanguage() {
 }
 
 void Account::LogEvent(std::string_view event) const {
-  if (hooks().log_event) hooks().log_event(event);
+  if (const auto& log = CurrentAccountHooks().log_event) log(event);
 }
 
 void Account::Save() {

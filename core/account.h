@@ -33,14 +33,16 @@ struct RankDataInfo2;
 // ---- Board cell type: defined in playfield/, declared here for the stage map cache below.
 class StateIn;
 
-// Services of higher layers that the record reports to; each stays empty until its layer
-// registers it.
+// Services of higher layers that the record reports to; app/ fills them at start-up, and each
+// stays empty (nothing is sent) until then.
 struct AccountHooks {
   // An analytics event without parameters.
   std::function<void(std::string_view event)> log_event;
   // Upload of the cloud text to the games service (which stores it only while signed in).
   std::function<void(const std::string& text)> save_to_cloud;
 };
+
+AccountHooks& CurrentAccountHooks();
 
 class Account : public Singleton<Account> {
  public:
@@ -446,9 +448,6 @@ class Account : public Singleton<Account> {
   DateTime& NotiTime(int slot);
 
   static DateTime kRankingEpoch();
-
-  // Registered by the online layer.
-  static AccountHooks& hooks();
 
  private:
   // The achievement table rows, when the table is loaded.

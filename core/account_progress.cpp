@@ -349,7 +349,8 @@ void Account::SaveGoogleData() {
                                        ? GlobalVariables::Instance()
                                        : GlobalVariables::InstanceOrNull();
   SaveDataUtility::m_savestring = SaveDataUtility::BuildCloud(*this, globals).ToJson();
-  if (!SaveDataUtility::m_savestring.empty() && hooks().save_to_cloud) {
-    hooks().save_to_cloud(SaveDataUtility::m_savestring);
+  const auto& save_to_cloud = CurrentAccountHooks().save_to_cloud;
+  if (!SaveDataUtility::m_savestring.empty() && save_to_cloud) {
+    save_to_cloud(SaveDataUtility::m_savestring);
   }
 }

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "core/achievement_types.h"
+#include "core/init_check.h"
 #include "core/singleton.h"
 
 namespace zv {
@@ -64,9 +65,10 @@ class DBMgr : public Singleton<DBMgr> {
     auto it = records->find(index);
     return it != records->end() ? static_cast<const T*>(it->second.get()) : nullptr;
   }
+  // Null before Initialize (logged once).
   template <class T>
   const DBRecords* GetAll() const {
-    if (!m_All.Db) return nullptr;
+    if (!init_check_.Ready(m_All.Db.has_value(), "a table read")) return nullptr;
     auto it = m_All.Db->find(std::type_index(typeid(T)));
     return it != m_All.Db->end() ? &it->second : nullptr;
   }
@@ -76,4 +78,5 @@ class DBMgr : public Singleton<DBMgr> {
 
  private:
   const zv::Resources* resources_ = nullptr;
+  InitCheck init_check_{"DBMgr"};
 };

@@ -123,13 +123,13 @@ void GlobalVariables::SetFacebookLoginRewardStatus(bool value) {
 }
 
 void GlobalVariables::AlarmOn() {
-  if (!initialized) return;
+  if (!init_check_.Ready(initialized, "AlarmOn")) return;
   alarmOn = true;
   Persist("the reminder switch", [&](zv::PreferenceStore& p) { p.SetInt(pref_keys::kAlarmOn, 1); });
 }
 
 void GlobalVariables::AlarmOff() {
-  if (!initialized) return;
+  if (!init_check_.Ready(initialized, "AlarmOff")) return;
   alarmOn = false;
   Persist("the reminder switch", [&](zv::PreferenceStore& p) { p.SetInt(pref_keys::kAlarmOn, 0); });
 }

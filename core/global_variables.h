@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/date_time.h"
+#include "core/init_check.h"
 #include "core/singleton.h"
 
 class GlobalVariables : public Singleton<GlobalVariables> {
@@ -12,6 +13,7 @@ class GlobalVariables : public Singleton<GlobalVariables> {
   void Awake() override;
 
   bool initialized = false;
+  InitCheck init_check_{"GlobalVariables"};
   bool isFirstPlay = false;
   int cumulativeCoin = 0;
   DateTime lastVideoAdsPlayTime;

@@ -99,14 +99,14 @@ void SoundManager::SetSwitch(std::string_view key, bool on) {
 }
 
 void SoundManager::TurnMusicOn(bool onlyoption) {
-  if (!initialized) return;
+  if (!init_check_.Ready(initialized, "TurnMusicOn")) return;
   musicOn = true;
   SetSwitch(pref_keys::kMusicOn, true);
   if (!onlyoption && musics[0]->clip) musics[0]->Play();
 }
 
 void SoundManager::TurnMusicOff() {
-  if (!initialized) return;
+  if (!init_check_.Ready(initialized, "TurnMusicOff")) return;
   musicOn = false;
   SetSwitch(pref_keys::kMusicOn, false);
   for (auto* m : musics) {
@@ -115,13 +115,13 @@ void SoundManager::TurnMusicOff() {
 }
 
 void SoundManager::TurnEffectOn() {
-  if (!initialized) return;
+  if (!init_check_.Ready(initialized, "TurnEffectOn")) return;
   effectOn = true;
   SetSwitch(pref_keys::kEffectOn, true);
 }
 
 void SoundManager::TurnEffectOff() {
-  if (!initialized) return;
+  if (!init_check_.Ready(initialized, "TurnEffectOff")) return;
   effectOn = false;
   SetSwitch(pref_keys::kEffectOn, false);
   for (auto& [type, source] : effects2) {
@@ -130,7 +130,7 @@ void SoundManager::TurnEffectOff() {
 }
 
 bool SoundManager::PlayMusic(MusicType musicType) {
-  if (!initialized) return false;
+  if (!init_check_.Ready(initialized, "PlayMusic")) return false;
   auto clip = ResourceManager::LoadShared<zv::AudioClip>("Audio/bgm", MusicName(musicType));
   if (!clip) return false;
   StopAllRoutines();
@@ -160,7 +160,7 @@ zv::Routine SoundManager::MusicFade(std::shared_ptr<zv::AudioClip> clip) {
 }
 
 bool SoundManager::StopMusic() {
-  if (!initialized) return false;
+  if (!init_check_.Ready(initialized, "StopMusic")) return false;
   StartRoutine(MusicStop());
   return true;
 }
@@ -180,7 +180,7 @@ zv::Routine SoundManager::MusicStop() {
 }
 
 bool SoundManager::PlayEffect(EffectType effectType, float delay, bool delaystart) {
-  if (!initialized) return false;
+  if (!init_check_.Ready(initialized, "PlayEffect")) return false;
   if (!effectOn) return true;
   auto it = effects2.find(effectType);
   if (it == effects2.end()) return false;
@@ -221,7 +221,7 @@ zv::Routine SoundManager::EffectRoutine(zv::AudioSource* source, zv::AudioClip* 
 }
 
 bool SoundManager::PlayEffect_ver2(EffectType effectType, float delay) {
-  if (!initialized) return false;
+  if (!init_check_.Ready(initialized, "PlayEffect_ver2")) return false;
   if (!effectOn) return true;
   auto it = hit_clips.find(effectType);
   if (it == hit_clips.end()) return false;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/init_check.h"
 #include "core/singleton.h"
 
 namespace zv {
@@ -52,6 +53,7 @@ class SoundManager : public Singleton<SoundManager> {
   bool musicOn = true;
   bool effectOn = true;
   bool initialized = false;
+  InitCheck init_check_{"SoundManager"};
   std::vector<zv::AudioSource*> hiteffects;
   std::map<EffectType, std::shared_ptr<zv::AudioClip>> hit_clips;
   std::vector<zv::AudioClip*> playingClips;

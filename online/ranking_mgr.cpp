@@ -83,7 +83,8 @@ void RankingMgr::Update() {
 }
 
 void RankingMgr::OnApplicationPause(bool paused) {
-  if (RankingUi().pause_audio_output) RankingUi().pause_audio_output(paused);
+  if (CurrentRankingUiHooks().pause_audio_output)
+    CurrentRankingUiHooks().pause_audio_output(paused);
 }
 
 void RankingMgr::Check_Server_GetDataConnect() {
@@ -92,7 +93,7 @@ void RankingMgr::Check_Server_GetDataConnect() {
 
 void RankingMgr::PlayWarningPanel(int opentype) {
   ShowRankingWarning(opentype);
-  if (RankingUi().show_warning) return;  // a registered screen shows it instead
+  if (CurrentRankingUiHooks().show_warning) return;  // a registered screen shows it instead
   if (!m_WarningPanel) {
     if (zv::Node* copy = PanelUtility::Instantiate("Warning")) {
       WarningPanel* panel = copy->GetComponent<WarningPanel>();
@@ -103,11 +104,11 @@ void RankingMgr::PlayWarningPanel(int opentype) {
 }
 
 void RankingMgr::OpenLoading() {
-  Call(RankingUi().open_loading, "open the loading cover");
+  Call(CurrentRankingUiHooks().open_loading, "open the loading cover");
 }
 
 void RankingMgr::CloseLoading() {
-  if (RankingUi().close_loading) RankingUi().close_loading();
+  if (CurrentRankingUiHooks().close_loading) CurrentRankingUiHooks().close_loading();
 }
 
 // ---- starts
@@ -335,7 +336,8 @@ zv::Routine RankingMgr::Process_Check_SendServer_CreateNickname() {
     case ErrorCode::Success:
       a.RankingNickname = a.m_SendServer_TempNickname;
       a.RankingNicknameTime = ServerTime(reply->ServerTimeTicks);
-      if (RankingUi().close_nickname_popup) RankingUi().close_nickname_popup();
+      if (CurrentRankingUiHooks().close_nickname_popup)
+        CurrentRankingUiHooks().close_nickname_popup();
       a.SaveGoogleData();
       if (a.Connected_Server == 0) {
         Check_SendServer_RequestCheckServerVersion(
@@ -349,7 +351,8 @@ zv::Routine RankingMgr::Process_Check_SendServer_CreateNickname() {
       break;
     case ErrorCode::BlockData:
       PlayWarningPanel(12);
-      if (RankingUi().close_nickname_popup) RankingUi().close_nickname_popup();
+      if (CurrentRankingUiHooks().close_nickname_popup)
+        CurrentRankingUiHooks().close_nickname_popup();
       a.RankBlock = true;
       SaveDataUtility::Save();
       break;
@@ -361,7 +364,8 @@ zv::Routine RankingMgr::Process_Check_SendServer_CreateNickname() {
       break;
     case ErrorCode::BlockData2:
       PlayWarningPanel(14);
-      if (RankingUi().close_nickname_popup) RankingUi().close_nickname_popup();
+      if (CurrentRankingUiHooks().close_nickname_popup)
+        CurrentRankingUiHooks().close_nickname_popup();
       a.RankBlock2 = true;
       break;
     default:
@@ -404,9 +408,9 @@ zv::Routine RankingMgr::Process_Check_SendServer_RequestRankList() {
       case ErrorCode::DifferentData:
         DropNickname(a);
         if (scene == "Game") {
-          Call(RankingUi().game_open_create_nickname, "open the nickname popup");
+          Call(CurrentRankingUiHooks().game_open_create_nickname, "open the nickname popup");
         } else if (scene == "Title") {
-          Call(RankingUi().title_open_create_nickname, "open the nickname popup");
+          Call(CurrentRankingUiHooks().title_open_create_nickname, "open the nickname popup");
         }
         break;
       case ErrorCode::BlockData:
@@ -428,9 +432,9 @@ zv::Routine RankingMgr::Process_Check_SendServer_RequestRankList() {
           a.SaveGoogleData();
         }
         if (scene == "Game") {
-          Call(RankingUi().game_open_rank_list, "open the rank list");
+          Call(CurrentRankingUiHooks().game_open_rank_list, "open the rank list");
         } else if (scene == "Title") {
-          Call(RankingUi().title_open_rank_list, "open the rank list");
+          Call(CurrentRankingUiHooks().title_open_rank_list, "open the rank list");
         }
         break;
     }

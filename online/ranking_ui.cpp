@@ -2,12 +2,12 @@
 
 #include <spdlog/spdlog.h>
 
-RankingUiHooks& RankingUi() {
+RankingUiHooks& CurrentRankingUiHooks() {
   static RankingUiHooks hooks;
   return hooks;
 }
 
 void ShowRankingWarning(int number) {
   spdlog::info("ranking: warning {}", number);
-  if (RankingUi().show_warning) RankingUi().show_warning(number);
+  if (CurrentRankingUiHooks().show_warning) CurrentRankingUiHooks().show_warning(number);
 }

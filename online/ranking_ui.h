@@ -24,7 +24,7 @@ struct RankingUiHooks {
 };
 
 // The hooks of this run; assign members to register, assign {} to clear.
-RankingUiHooks& RankingUi();
+RankingUiHooks& CurrentRankingUiHooks();
 
 // Shows ranking warning `number` through the banner hook, logging it either way.
 void ShowRankingWarning(int number);

@@ -37,12 +37,14 @@ class Ball;
 class Brick;
 class BrickMissilePlusManager;
 class Character;
-class GamePausePanel;
+class ContinueOfferScreen;
+class EndOfPlayScreen;
 class Item;
 class Item_Get;
 class NonVisualEffect;
 class NonVisualEffect_Effect_Item;
 class Panel;
+class PauseMenuScreen;
 class VisualEffect;
 class VisualEffect_Effect_Item;
 class VolleyStepObserver;
@@ -147,7 +149,7 @@ class Game : public zv::Component {
       m_startblockanditem_7;
 
   // ---- Scene bindings (looked up by path when the scene object is created) ----
-  GamePausePanel* gamePausePanel = nullptr;
+  PauseMenuScreen* gamePausePanel = nullptr;
   zv::Node* _anchor_center = nullptr;
   zv::Node* board = nullptr;
   zv::UiRoot* ballContainer = nullptr;
@@ -256,8 +258,8 @@ class Game : public zv::Component {
   zv::UiRoot* m_uiroot = nullptr;
   zv::Node* m_screen = nullptr;
   zv::TweenAlpha* m_screen_ta = nullptr;
-  Panel* gameResultPanel = nullptr;
-  Panel* gameClearPanel = nullptr;
+  ContinueOfferScreen* gameResultPanel = nullptr;  // made once per scene
+  EndOfPlayScreen* gameClearPanel = nullptr;       // the last one made
   Panel* gameHelpPanel = nullptr;
   Panel* ShopPanel = nullptr;
   zv::Node* tutorial_finger = nullptr;
@@ -539,6 +541,14 @@ class Game : public zv::Component {
   void m_LastFaceStart();
   void ProcessGameOver_New();
   void ProcessGameOver2_New();
+  // Whether the end-of-play screen's Next, Replay and Home leave a cleared stage.
+  struct ClearAnswerKinds {
+    bool next = true, replay = true, home = true;
+  };
+  // Makes a new end-of-play screen (kept in gameClearPanel), opens it with these arguments in
+  // the current mode and stage, and writes its callback.
+  void OpenEndOfPlay(int clearstar, int addstar, bool isclear, int clearscore, int beforecount,
+                     int addstart_before, int pluscarat, ClearAnswerKinds cleared);
   void OnClearScreenAnswer(MessageBox::ResultType result, bool cleared_next, bool cleared_replay,
                            bool cleared_home);
   void OnContinueOfferAnswer(MessageBox::ResultType result);
@@ -608,7 +618,6 @@ class Game : public zv::Component {
   void BindScene();
   bool CheckStageData();
   void MakeDisplayBalls();
-  void InstallUnitHooks();
   void OpenPauseMenu();
   void SetBoardPanelsSorting(bool on);
 

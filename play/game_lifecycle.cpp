@@ -23,8 +23,8 @@
 #include "platform/ui/ui_root.h"
 #include "platform/ui/ui_system.h"
 #include "play/game.h"
-#include "play/interim_screens.h"
 #include "play/play_hooks.h"
+#include "play/play_screens.h"
 #include "play/play_settings.h"
 #include "playfield/ball.h"
 #include "playfield/brick.h"
@@ -36,7 +36,6 @@
 #include "playfield/map_id.h"
 #include "playfield/non_visual_effect.h"
 #include "playfield/stage_score.h"
-#include "playfield/unit_hooks.h"
 #include "playfield/visual_effect.h"
 #include "playfield/visual_effect_effect_item.h"
 
@@ -103,7 +102,6 @@ void Game::Awake() {
   boardbarangle_fixed = boardbarangle->node()->position();
 
   _gamemode = Account::Instance()->_gamemode;
-  InstallUnitHooks();
   if (zv::UiSystem* ui = zv::UiSystem::current()) {
     m_previous_clear = ui->clear_color;
     ui->clear_color = kWellColor;
@@ -350,16 +348,6 @@ void Game::MakeDisplayBalls() {
   ChangeWaitingImg(m_defaultballsize, 1);
 }
 
-void Game::InstallUnitHooks() {
-  UnitHooks& hooks = CurrentUnitHooks();
-  zv::Ref<Game> self(this);
-  hooks.on_ball_arrived = [self](Ball& ball) {
-    if (Game* g = self.get()) g->OnBallArrivedAtTargetPosition(&ball);
-  };
-  hooks.ball_radius = [self]() { return self ? self->BALL_RADIUS : kDefaultBallRadius; };
-  hooks.pause_button = [self]() -> zv::Node* { return self ? self->m_GamePause : nullptr; };
-}
-
 void Game::OnApplicationPause(bool paused) {
   if (!paused || !bindings_complete_) return;
   Account& account = *Account::Instance();
@@ -388,7 +376,6 @@ void Game::LateUpdate() {
 }
 
 void Game::OnDestroy() {
-  CurrentUnitHooks() = {};
   if (zv::UiSystem* ui = zv::UiSystem::current(); ui != nullptr && m_previous_clear)
     ui->clear_color = *m_previous_clear;
   if (instance == this) instance = nullptr;

@@ -17,9 +17,8 @@
 #include "platform/ui/sprite.h"
 #include "platform/ui/tween.h"
 #include "play/game.h"
-#include "play/interim_screens.h"
 #include "play/play_hooks.h"
-#include "play/stage_end_screens.h"
+#include "play/play_screens.h"
 #include "play/stage_rules.h"
 #include "playfield/ball.h"
 #include "playfield/board_hit.h"
@@ -66,7 +65,11 @@ void ClearLine(Game& g, zv::Node* marker) {
 }  // namespace
 
 void Game::OpenContinueOffer() {
-  GameResultPanel* offer = ContinueOffer(*this);
+  if (gameResultPanel == nullptr) {
+    const auto& make = CurrentPlayScreens().make_continue_offer;
+    gameResultPanel = make ? make() : nullptr;
+  }
+  ContinueOfferScreen* offer = gameResultPanel;
   if (offer == nullptr) {
     // Without the offer the play ends as if it was declined.
     OnContinueOfferAnswer(Result::No);
@@ -74,9 +77,9 @@ void Game::OpenContinueOffer() {
   }
   offer->Open(false, continue_count, continue_ad);
   zv::Ref<Game> self(this);
-  offer->callback = [self](Result r) {
+  offer->SetCallback([self](Result r) {
     if (Game* g = self.get()) g->OnContinueOfferAnswer(r);
-  };
+  });
 }
 
 void Game::OnContinueOfferAnswer(MessageBox::ResultType result) {
@@ -138,13 +141,7 @@ void Game::ProcessGameOver_New() {
       isgameClearPanelOn = true;
       m_process_gameover_state = 22;
       isgameover_playing = false;
-      if (GameClearPanel* screen = MakeClearScreen(*this)) {
-        screen->Open(0, 0, true, _gamemode, currentscore, current_stage, beforecount, 0, 0);
-        zv::Ref<Game> self(this);
-        screen->callback = [self](Result r) {
-          if (Game* g = self.get()) g->OnClearScreenAnswer(r, true, true, false);
-        };
-      }
+      OpenEndOfPlay(0, 0, true, currentscore, beforecount, 0, 0, {true, true, false});
       PlayServices::LogEvent("ball_100_clear");
       break;
     }
@@ -271,13 +268,7 @@ void Game::ProcessGameOver2_New() {
       isgameClearPanelOn = true;
       m_process_gameover2_state = 22;
       isgameover2_playing = false;
-      if (GameClearPanel* screen = MakeClearScreen(*this)) {
-        screen->Open(0, 0, false, _gamemode, 0, current_stage, beforecount, addstart_before, 0);
-        zv::Ref<Game> self(this);
-        screen->callback = [self](Result r) {
-          if (Game* g = self.get()) g->OnClearScreenAnswer(r, false, false, false);
-        };
-      }
+      OpenEndOfPlay(0, 0, false, 0, beforecount, addstart_before, 0, {false, false, false});
       PlayServices::LogStageEvent("stage_fail", current_stage);
       account.UpdateAchievement(false, AchievementDailyType::None, AchievementType::StageFail);
       break;
@@ -300,14 +291,7 @@ void Game::ProcessGameOver2_New() {
       isgameClearPanelOn = true;
       m_process_gameover2_state = 32;
       isgameover2_playing = false;
-      if (GameClearPanel* screen = MakeClearScreen(*this)) {
-        screen->Open(0, addstar, true, _gamemode, level + 1, current_stage, beforecount, 0,
-                     pluscarat);
-        zv::Ref<Game> self(this);
-        screen->callback = [self](Result r) {
-          if (Game* g = self.get()) g->OnClearScreenAnswer(r, true, true, false);
-        };
-      }
+      OpenEndOfPlay(0, addstar, true, level + 1, beforecount, 0, pluscarat, {true, true, false});
       PlayServices::LogEvent("classic_clear");
       break;
     }

@@ -1,33 +1,12 @@
 // The screens opened during play (pause menu, help, shop) and what their answers do.
 #include "core/account.h"
 #include "core/panel.h"
-#include "core/panel_utility.h"
 #include "core/sound_manager.h"
 #include "core/time_manager.h"
 #include "play/game.h"
-#include "play/interim_screens.h"
 #include "play/play_hooks.h"
 #include "play/play_screens.h"
 #include "playfield/board_sound.h"
-
-namespace {
-
-// Without a registered screen: the template's panel, or nothing (the coming-soon message).
-Panel* OpenFromTemplate(const char* name) {
-  zv::Node* copy = PanelUtility::Instantiate(name);
-  if (copy == nullptr) return nullptr;
-  Panel* panel = copy->GetComponent<Panel>();
-  if (panel == nullptr) panel = copy->AddComponent<Panel>();
-  panel->Open();
-  return panel;
-}
-
-}  // namespace
-
-PlayScreens& CurrentPlayScreens() {
-  static PlayScreens screens;
-  return screens;
-}
 
 void Game::OnClickPause() {
   if (m_leaving || noclickobj->active_self()) return;
@@ -71,14 +50,9 @@ void Game::OnClickHelp() {
     if (!Account::Instance()->m_adfreebuy) PlayServices::ShowSquareBannerAd();
     if (r == MessageBox::ResultType::Yes) g->isgamehelpPanelOn = false;
   };
-  Panel* help = nullptr;
-  if (auto& open = CurrentPlayScreens().open_help) {
-    help = open(std::move(done));
-  } else if (gameHelpPanel != nullptr) {
-    help = gameHelpPanel->Open() ? gameHelpPanel : nullptr;
-  } else {
-    help = OpenFromTemplate("Panel_Help");
-  }
+  // Built once and reopened after by the screen's opener; either way `done` clears the flag.
+  const auto& open = CurrentPlayScreens().open_help;
+  Panel* help = open ? open(std::move(done)) : nullptr;
   if (help == nullptr) return;
   gameHelpPanel = help;
   isgamehelpPanelOn = true;
@@ -119,12 +93,8 @@ void Game::OpenShop(int tab) {
   PanelCallback done = [self](MessageBox::ResultType r) {
     if (Game* g = self.get()) g->OnShopAnswer(r);
   };
-  Panel* shop = nullptr;
-  if (auto& open = CurrentPlayScreens().open_shop) {
-    shop = open(tab, std::move(done));
-  } else {
-    shop = OpenFromTemplate("Panel_Shop");
-  }
+  const auto& open = CurrentPlayScreens().open_shop;
+  Panel* shop = open ? open(tab, std::move(done)) : nullptr;
   if (shop == nullptr) return;
   ShopPanel = shop;
   shopopen = true;

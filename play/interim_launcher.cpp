@@ -6,6 +6,7 @@
 
 #include "core/account.h"
 #include "core/date_time.h"
+#include "core/db_mgr.h"
 #include "core/global_variables.h"
 #include "core/save_data_utility.h"
 #include "core/sound_manager.h"
@@ -68,6 +69,8 @@ void PrepareInterimRun(const InterimLaunch& launch) {
     GlobalVariables::Instance()->Initialize();
     SoundManager::Instance()->Initialize();
     StageScore::Instance()->Initialize();
+    DBMgr::Instance()->Initialize();
+    DBMgr::Instance()->LoadDataBase();
   }
   GameUnitFactory& factory = *GameUnitFactory::Instance();
   if (!account.m_datais_created2) {

@@ -25,7 +25,8 @@ void SetInterimLaunch(const InterimLaunch& launch);
 const InterimLaunch& CurrentInterimLaunch();
 
 // What the boot scene does once a run before play: the player record (loaded, or a new
-// profile as on a first run), the stage scores, the globals, sound and the unit pools, and
+// profile as on a first run), the stage scores, the globals, sound, the record database
+// (the achievement table) and the unit pools, and
 // the unfinished stage to resume if there is one. Later calls only set the stage and mode.
 void PrepareInterimRun(const InterimLaunch& launch);
 

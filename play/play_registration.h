@@ -1,6 +1,6 @@
 #pragma once
 // Registers the component types of the play scene "Game" (built from its template) and of
-// the interim launcher and screens around it.
+// the interim launcher.
 namespace zv {
 class Engine;
 }

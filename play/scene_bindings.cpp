@@ -15,7 +15,7 @@
 #include "platform/ui/tween.h"
 #include "platform/ui/ui_root.h"
 #include "play/game.h"
-#include "play/interim_screens.h"
+#include "play/play_screens.h"
 
 namespace {
 
@@ -36,6 +36,15 @@ class Binder {
     if (c == nullptr) Missing(under, path, "component");
     return c;
   }
+  // The pause menu, through the registered screens.
+  PauseMenuScreen* Screen(zv::Node* under, std::string_view path) {
+    zv::Node* n = Node(under, path);
+    if (n == nullptr) return nullptr;
+    const auto& find = CurrentPlayScreens().pause_menu;
+    PauseMenuScreen* screen = find ? find(*n) : nullptr;
+    if (screen == nullptr) Missing(under, path, "pause menu");
+    return screen;
+  }
 
  private:
   void Missing(zv::Node* under, std::string_view path, const char* what) {
@@ -53,7 +62,7 @@ void Game::BindScene() {
   Binder b(bindings_complete_);
   zv::Node* self = node();
 
-  gamePausePanel = b.Get<GamePausePanel>(self, "Panel_GamePause");
+  gamePausePanel = b.Screen(self, "Panel_GamePause");
   _anchor_center = b.Node(b.Node(self, "Panel_Game"), "Anchor_Center");
   zv::Node* ac = _anchor_center;
   board = b.Node(ac, "Board");

@@ -1,6 +1,8 @@
 // The stage-clear flow: a step machine pumped once a frame while isgameclear_playing is set.
 // It records the stars, moves the star gauge and pays its reward, reports the achievements and
 // the leaderboard, asks for a review at fixed star totals, saves and opens the clear screen.
+#include <spdlog/spdlog.h>
+
 #include "core/account.h"
 #include "core/save_data_utility.h"
 #include "core/time_manager.h"
@@ -10,9 +12,8 @@
 #include "platform/ui/tween.h"
 #include "platform/ui/ui_root.h"
 #include "play/game.h"
-#include "play/interim_screens.h"
 #include "play/play_hooks.h"
-#include "play/stage_end_screens.h"
+#include "play/play_screens.h"
 #include "play/stage_rules.h"
 #include "playfield/ball.h"
 
@@ -118,15 +119,8 @@ void Game::ProcessGameClear_New() {
       HidePlayPieces();
       SwapToSquareBanner();
       TimeManager::Instance()->AccelEnd();
-      if (GameClearPanel* screen = MakeClearScreen(*this)) {
-        screen->Open(starcount, clear_addstart, true, _gamemode, 0, current_stage,
-                     clear_beforecount_modename_0, clear_addstart_before,
-                     clear_pluscarat_modename_0);
-        zv::Ref<Game> self(this);
-        screen->callback = [self](MessageBox::ResultType r) {
-          if (Game* g = self.get()) g->OnClearScreenAnswer(r, true, true, true);
-        };
-      }
+      OpenEndOfPlay(starcount, clear_addstart, true, 0, clear_beforecount_modename_0,
+                    clear_addstart_before, clear_pluscarat_modename_0, {true, true, true});
       m_process_gameclear_state = 16;
       isgameclear_playing = false;
       break;
@@ -150,14 +144,7 @@ void Game::ProcessGameClear_New() {
       }
       SwapToSquareBanner();
       TimeManager::Instance()->AccelEnd();
-      if (GameClearPanel* screen = MakeClearScreen(*this)) {
-        screen->Open(0, addstar, true, _gamemode, currentscore, current_stage, beforecount, 0,
-                     pluscarat);
-        zv::Ref<Game> self(this);
-        screen->callback = [self](MessageBox::ResultType r) {
-          if (Game* g = self.get()) g->OnClearScreenAnswer(r, true, true, true);
-        };
-      }
+      OpenEndOfPlay(0, addstar, true, currentscore, beforecount, 0, pluscarat, {true, true, true});
       PlayServices::LogEvent("ball_100_clear");
       m_process_gameclear_state = 22;
       isgameclear_playing = false;
@@ -169,6 +156,23 @@ void Game::ProcessGameClear_New() {
       isgameclear_playing = false;
       break;
   }
+}
+
+void Game::OpenEndOfPlay(int clearstar, int addstar, bool isclear, int clearscore, int beforecount,
+                         int addstart_before, int pluscarat, ClearAnswerKinds cleared) {
+  const auto& make = CurrentPlayScreens().make_end_of_play;
+  EndOfPlayScreen* screen = make ? make() : nullptr;
+  gameClearPanel = screen;
+  if (screen == nullptr) {
+    spdlog::error("no end-of-play screen to open");
+    return;
+  }
+  screen->Open(clearstar, addstar, isclear, _gamemode, clearscore, current_stage, beforecount,
+               addstart_before, pluscarat);
+  zv::Ref<Game> self(this);
+  screen->SetCallback([self, cleared](MessageBox::ResultType r) {
+    if (Game* g = self.get()) g->OnClearScreenAnswer(r, cleared.next, cleared.replay, cleared.home);
+  });
 }
 
 void Game::OnClearScreenAnswer(MessageBox::ResultType result, bool cleared_next,
@@ -189,7 +193,7 @@ void Game::OnClearScreenAnswer(MessageBox::ResultType result, bool cleared_next,
 }
 
 void Game::UpdateClearCheckAchievement() {
-  if (auto* screen = dynamic_cast<GameClearPanel*>(gameClearPanel)) screen->CheckAchievement();
+  if (gameClearPanel != nullptr) gameClearPanel->CheckAchievement();
 }
 
 void Game::m_LastFaceStart() {

@@ -14,8 +14,8 @@
 #include "platform/ui/tween.h"
 #include "platform/ui/ui_root.h"
 #include "play/game.h"
-#include "play/interim_screens.h"
 #include "play/play_hooks.h"
+#include "play/play_screens.h"
 #include "playfield/ball.h"
 #include "playfield/ball_code.h"
 #include "playfield/brick.h"
@@ -202,7 +202,7 @@ bool Game::HandleBackKey() {
       OpenPauseMenu();
       SoundManager::Instance()->PlayEffect(SoundManager::EffectType::sound_btn_nomal);
     } else if (isgameClearPanelOn && gameClearPanel != nullptr) {
-      auto* clear = static_cast<GameClearPanel*>(gameClearPanel);
+      EndOfPlayScreen* clear = gameClearPanel;
       const bool free = state == State::GameOver
                             ? !clear->IsShopClose()
                             : state == State::GameClear && !clear->IsShopClose() &&

@@ -6,7 +6,6 @@
 
 #include <spdlog/spdlog.h>
 #include "core/account.h"
-#include "core/panel_utility.h"
 #include "core/save_data_utility.h"
 #include "core/time_manager.h"
 #include "platform/engine/engine.h"
@@ -16,7 +15,7 @@
 #include "platform/ui/tween.h"
 #include "platform/ui/ui_root.h"
 #include "play/game.h"
-#include "play/interim_screens.h"
+#include "play/play_screens.h"
 #include "play/play_settings.h"
 #include "playfield/ball.h"
 #include "playfield/ball_code.h"
@@ -354,8 +353,8 @@ zv::Routine Game::ProcessReady() {
     co_await zv::WaitSeconds{0.1f};
     account.m_showBrickPass = true;
     SaveDataUtility::Save();
-    if (auto* popup =
-            PanelUtility::CreatePanel<GamePopupPassNaviPanel>("Panel_Message_brickpass")) {
+    const auto& open = CurrentPlayScreens().open_brick_pass_intro;
+    if (BrickPassIntroScreen* popup = open ? open() : nullptr) {
       ispassnavipopupopen = true;
       ChangePanelStopMode();
       zv::Ref<Game> self(this);

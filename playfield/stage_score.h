@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/init_check.h"
 #include "core/singleton.h"
 #include "playfield/star_thresholds.h"
 
@@ -16,11 +17,19 @@ class StageScore : public Singleton<StageScore> {
   // Appends the records of "map/maps"; a missing file adds nothing (logged).
   void ReadFile();
 
-  std::string GetScore(int32_t stagenum) const { return thresholds_.GetScore(stagenum); }
-  int32_t GetStageLine(int32_t stagenum) const { return thresholds_.GetStageLine(stagenum); }
+  // Before Initialize every stage reads "0,0" and 0 lines (logged once).
+  std::string GetScore(int32_t stagenum) const {
+    init_check_.Ready(thresholds_.initialized(), "GetScore");
+    return thresholds_.GetScore(stagenum);
+  }
+  int32_t GetStageLine(int32_t stagenum) const {
+    if (!init_check_.Ready(thresholds_.initialized(), "GetStageLine")) return 0;
+    return thresholds_.GetStageLine(stagenum);
+  }
   static int64_t GetSumTotalScore(int64_t count) { return StarThresholds::GetSumTotalScore(count); }
   const std::vector<MapXML_Score_Schema>& xml_sample1() const { return thresholds_.xml_sample1(); }
 
  private:
   StarThresholds thresholds_;
+  InitCheck init_check_{"StageScore"};
 };

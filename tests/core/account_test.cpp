@@ -14,7 +14,7 @@ class AccountTest : public CoreTest {
   }
   std::vector<std::string> events_;
   void RecordEvents() {
-    Account::hooks().log_event = [this](std::string_view e) { events_.emplace_back(e); };
+    CurrentAccountHooks().log_event = [this](std::string_view e) { events_.emplace_back(e); };
   }
 };
 
@@ -233,7 +233,7 @@ TEST_F(AccountTest, BootRepairStepsPaidOldLastRows) {
 TEST_F(AccountTest, GrantsAndProductNames) {
   Account& a = NewProfile();
   int uploads = 0;
-  Account::hooks().save_to_cloud = [&](const std::string&) { ++uploads; };
+  CurrentAccountHooks().save_to_cloud = [&](const std::string&) { ++uploads; };
   a.IncreasePackage(2);
   EXPECT_EQ(a.m_myjewel, 1100);
   EXPECT_EQ(a.m_mythunderballcount, 5);

@@ -146,7 +146,7 @@ TEST_F(CloudTest, TextDoesNotDependOnTheLocale) {
 TEST_F(CloudTest, SaveGoogleDataSavesBuildsAndUploads) {
   Account& a = NewProfile();
   std::string uploaded;
-  Account::hooks().save_to_cloud = [&](const std::string& text) { uploaded = text; };
+  CurrentAccountHooks().save_to_cloud = [&](const std::string& text) { uploaded = text; };
   a.IncreaseCoin(300);
   EXPECT_EQ(SaveDataUtility::Load("SaveData")->jewelCounts, 300);
   EXPECT_FALSE(uploaded.empty());

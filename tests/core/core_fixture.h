@@ -36,7 +36,7 @@ class CoreTest : public ::testing::Test {
     engine_ = std::make_unique<zv::Engine>(options);
     SaveDataUtility::m_savestring.clear();
     SaveDataUtility::SetStageBoardSource(nullptr);
-    Account::hooks() = {};
+    CurrentAccountHooks() = {};
     Cryptography::SetKey(std::string(config_keys::kAchievementTableKeyDefault));
   }
 
@@ -44,7 +44,7 @@ class CoreTest : public ::testing::Test {
     engine_.reset();
     context_.reset();
     prefs_.reset();
-    Account::hooks() = {};
+    CurrentAccountHooks() = {};
     spdlog::set_default_logger(previous_logger_);
     std::filesystem::remove_all(dir_);
   }

@@ -8,8 +8,8 @@
 
 #include "app/config_defaults.h"
 #include "app/game_setup.h"
+#include "app/start_up.h"
 #include "core/app_context.h"
-#include "core/core_settings.h"
 #include "platform/store/preference_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
@@ -37,7 +37,6 @@ Harness::Harness(HarnessOptions options) {
   DefineGameConfig(config_);
   prefs_ = zv::PreferenceStore::Open(data_dir_);
   context_ = std::make_unique<AppContext>(data_dir_, config_, prefs_.get());
-  ApplyCoreSettings(config_);
   if (options.draw) {
     SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     IMG_Init(IMG_INIT_PNG);
@@ -48,6 +47,7 @@ Harness::Harness(HarnessOptions options) {
   for (auto& root : DefaultResourceRoots()) engine_options.resource_roots.push_back(root);
   engine_ = std::make_unique<zv::Engine>(engine_options);
   RegisterGame(*engine_);
+  StartUp();
   ui_ = std::make_unique<zv::UiSystem>(*engine_, renderer_.get());
   engine_->set_renderer(ui_.get());
 }

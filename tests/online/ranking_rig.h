@@ -85,7 +85,7 @@ class Rig {
     Set(std::string(ranking_defaults::kPortKey), std::to_string(port));
     Set(std::string(ranking_defaults::kKeyKey), key);
 
-    RankingUiHooks& ui = RankingUi();
+    RankingUiHooks& ui = CurrentRankingUiHooks();
     ui = {};
     ui.show_warning = [this](int n) { warnings.push_back(n); };
     ui.open_loading = [this] {
@@ -103,7 +103,7 @@ class Rig {
     account = Account::Instance();
     mgr = RankingMgr::Instance();
   }
-  ~Rig() { RankingUi() = {}; }
+  ~Rig() { CurrentRankingUiHooks() = {}; }
   Rig(const Rig&) = delete;
   Rig& operator=(const Rig&) = delete;
 

@@ -12,7 +12,7 @@ TEST(RankingWarning, OpensTheSharedBannerOnTheSceneAndReusesIt) {
   HarnessOptions o;
   o.draw = false;
   Harness h(o);
-  RankingUi() = RankingUiHooks{};  // no screen registered: the banner shows the warning
+  CurrentRankingUiHooks() = RankingUiHooks{};  // no screen registered: the banner shows the warning
   h.engine().scenes().active().CreateRoot("UI Root")->AddComponent<zv::UiRoot>();
   RankingMgr* mgr = RankingMgr::Instance();
   mgr->PlayWarningPanel(18);

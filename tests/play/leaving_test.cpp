@@ -151,12 +151,12 @@ TEST_F(Leaving, PauseShopAndHelpOpenersRefuseWhatTheyMust) {
   const int bricks = g.blockcount;
   g.blockcount = 0;
   g.OnClickPause();
-  EXPECT_FALSE(g.gamePausePanel->isOpened);
+  EXPECT_FALSE(g.gamePausePanel->IsOpen());
   g.blockcount = bricks;
   g.OnClickPause();
-  EXPECT_TRUE(g.gamePausePanel->isOpened);
+  EXPECT_TRUE(g.gamePausePanel->IsOpen());
   EXPECT_TRUE(TimeManager::Instance()->IsPaused());
-  g.gamePausePanel->Answer(MessageBox::ResultType::Yes);
+  static_cast<GamePausePanel*>(g.gamePausePanel)->Answer(MessageBox::ResultType::Yes);
   EXPECT_FALSE(TimeManager::Instance()->IsPaused());
 
   // The help: no template yet, so nothing opens and the flag stays clear.

@@ -21,11 +21,13 @@
 #include "platform/ui/sprite.h"
 #include "platform/ui/ui_root.h"
 #include "play/game.h"
-#include "play/interim_screens.h"
 #include "playfield/ball.h"
 #include "playfield/brick.h"
 #include "playfield/character.h"
 #include "playfield/item.h"
+#include "screens/interim/game_clear_panel.h"
+#include "screens/interim/game_pause_panel.h"
+#include "screens/interim/game_result_panel.h"
 #include "tests/play/play_driver.h"
 #include "tests/playfield/log_capture.h"
 
@@ -450,11 +452,11 @@ TEST_F(PlayTest, BackKeyDuringADragSkipsTheFrameAndOtherwiseTogglesThePause) {
   input.QueueBackKey();
   h_.Step();
   EXPECT_TRUE(TimeManager::Instance()->IsPaused());
-  EXPECT_TRUE(game().gamePausePanel->isOpened);
+  EXPECT_TRUE(game().gamePausePanel->IsOpen());
   input.QueueBackKey();
   h_.Step();
   EXPECT_FALSE(TimeManager::Instance()->IsPaused());
-  EXPECT_FALSE(game().gamePausePanel->isOpened);
+  EXPECT_FALSE(game().gamePausePanel->IsOpen());
 }
 
 TEST_F(PlayTest, RestartingMidStageGivesEveryUnitBackToItsPool) {
@@ -467,8 +469,8 @@ TEST_F(PlayTest, RestartingMidStageGivesEveryUnitBackToItsPool) {
   const int items = pools->LiveCount("Prefab/Unit/Item", "Item_Ball");
   ASSERT_GT(d_.bricks_left(), 0);
   game().OnClickPause();
-  ASSERT_TRUE(game().gamePausePanel->isOpened);
-  game().gamePausePanel->Answer(MessageBox::ResultType::StageReStart);
+  ASSERT_TRUE(game().gamePausePanel->IsOpen());
+  static_cast<GamePausePanel*>(game().gamePausePanel)->Answer(MessageBox::ResultType::StageReStart);
   // The new scene's controller may take the old one's address: follow the old one by handle.
   const zv::Ref<Game> before(&game());
   ASSERT_TRUE(h_.WaitFor([&] { return !before && d_.CanAim(); }, 600));
@@ -487,8 +489,8 @@ TEST_F(PlayTest, GoingToTheBackgroundPausesUnlessTheStartCoverIsUp) {
   ASSERT_TRUE(d_.WaitUntilCanAim());
   h_.engine().SendApplicationPause(true);
   EXPECT_TRUE(TimeManager::Instance()->IsPaused());
-  EXPECT_TRUE(game().gamePausePanel->isOpened);
-  game().gamePausePanel->Answer(MessageBox::ResultType::Yes);
+  EXPECT_TRUE(game().gamePausePanel->IsOpen());
+  static_cast<GamePausePanel*>(game().gamePausePanel)->Answer(MessageBox::ResultType::Yes);
   EXPECT_FALSE(TimeManager::Instance()->IsPaused());
 }
 

@@ -10,7 +10,9 @@
 #include "core/account.h"
 #include "platform/ui/label.h"
 #include "play/game.h"
-#include "play/interim_screens.h"
+#include "screens/interim/game_clear_panel.h"
+#include "screens/interim/game_pause_panel.h"
+#include "screens/interim/game_result_panel.h"
 #include "tests/play/play_driver.h"
 #include "tests/play/stage_end_play.h"
 
@@ -71,7 +73,7 @@ TEST(ScriptedGame, ClearNextLossContinueAndHome) {
   ASSERT_TRUE(h.WaitFor([&] { return g.isgameResultPanelOn && g.gameResultPanel != nullptr; }));
   h.Step(30);
   EXPECT_TRUE(h.Screenshot(shots / "continue.png"));
-  ASSERT_TRUE(h.Press(ButtonOf(g.gameResultPanel, "Button_Carat")));
+  ASSERT_TRUE(h.Press(ButtonOf(static_cast<GameResultPanel*>(g.gameResultPanel), "Button_Carat")));
   ASSERT_TRUE(h.WaitFor([&] { return g.state == Game::State::Control; }, 300));
   EXPECT_EQ(g.continue_count, 1);
   EXPECT_EQ(Account::Instance()->m_myjewel, 400);
@@ -82,16 +84,17 @@ TEST(ScriptedGame, ClearNextLossContinueAndHome) {
   EXPECT_TRUE(after == PlayOutcome::Aim || after == PlayOutcome::Loss) << ToString(after);
   if (after == PlayOutcome::Loss) {
     ASSERT_TRUE(h.WaitFor([&] { return g.isgameResultPanelOn; }));
-    ASSERT_TRUE(h.Press(ButtonOf(g.gameResultPanel, "Button_Carat")));
+    ASSERT_TRUE(
+        h.Press(ButtonOf(static_cast<GameResultPanel*>(g.gameResultPanel), "Button_Carat")));
     ASSERT_TRUE(h.WaitFor([&] { return g.state == Game::State::Control; }, 300));
   }
   ASSERT_TRUE(d.WaitUntilCanAim());
 
   zv::Ref<Game> second_alive(&g);
   g.OnClickPause();
-  ASSERT_TRUE(g.gamePausePanel->isOpened);
+  ASSERT_TRUE(g.gamePausePanel->IsOpen());
   h.Step(20);
-  ASSERT_TRUE(h.Press(ButtonOf(g.gamePausePanel, "Button_Home")));
+  ASSERT_TRUE(h.Press(ButtonOf(static_cast<GamePausePanel*>(g.gamePausePanel), "Button_Home")));
   ASSERT_TRUE(h.WaitFor([&] { return !second_alive; }, 300));
   EXPECT_EQ(h.engine().scenes().active_name(), Game::LobbyScene());
 }

@@ -9,9 +9,11 @@
 #include "core/account.h"
 #include "core/save_data_utility.h"
 #include "play/game.h"
-#include "play/interim_screens.h"
 #include "play/play_hooks.h"
 #include "play/stage_rules.h"
+#include "screens/interim/game_clear_panel.h"
+#include "screens/interim/game_pause_panel.h"
+#include "screens/interim/game_result_panel.h"
 #include "tests/play/stage_end_fixture.h"
 
 namespace {

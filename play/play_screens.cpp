@@ -1,0 +1,6 @@
+#include "play/play_screens.h"
+
+PlayScreens& CurrentPlayScreens() {
+  static PlayScreens screens;
+  return screens;
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The openers of the screens play asks for (play/play_screens.h). app/ puts them into the
+// registry. Each is defined in the file of its screen, so a real screen that replaces an
+// interim one brings its own opener and nothing else changes.
+#include "play/play_screens.h"
+
+PauseMenuScreen* PauseMenuOn(zv::Node& node);
+EndOfPlayScreen* MakeEndOfPlayScreen();
+ContinueOfferScreen* MakeContinueOffer();
+BrickPassIntroScreen* OpenBrickPassIntro();
+Panel* OpenPlayHelp(PanelCallback done);
+Panel* OpenPlayShop(int tab, PanelCallback done);
+Panel* OpenNicknamePopup(PanelCallback done);
+Panel* OpenRankList(PanelCallback done);

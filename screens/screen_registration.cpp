@@ -1,0 +1,16 @@
+#include "screens/screen_registration.h"
+
+#include "platform/engine/component_types.h"
+#include "screens/interim/game_clear_panel.h"
+#include "screens/interim/game_pause_panel.h"
+#include "screens/interim/game_popup_pass_navi_panel.h"
+#include "screens/interim/game_result_panel.h"
+#include "screens/interim/interim_popup.h"
+
+void RegisterScreenComponents(zv::ComponentTypes& types) {
+  types.Register<GamePausePanel>("GamePausePanel");
+  types.Register<GameClearPanel>("GameClearPanel");
+  types.Register<GameResultPanel>("GameResultPanel");
+  types.Register<GamePopupPassNaviPanel>("GamePopupPassNaviPanel");
+  types.Register<InterimPopup>("InterimPopup");
+}
