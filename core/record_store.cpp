@@ -2,6 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include "core/player_notices.h"
+
 #include "platform/crypto/sha256.h"
 #include "platform/os/timestamp.h"
 #include "platform/store/preference_store.h"
@@ -80,6 +82,7 @@ std::optional<std::vector<uint8_t>> Read(zv::PreferenceStore& store, std::string
 void KeepAside(zv::PreferenceStore& store, std::string_view key, std::string_view log_name,
                const std::string& reason) {
   spdlog::warn("{}: \"{}\" cannot be used: {}", log_name, key, reason);
+  PostPlayerNotice(notice_keys::kRecordKeptAside);
   const std::string prefix = std::string(key) + kUnreadableSuffix;
   for (const std::string& kept : store.KeysWithPrefix(prefix)) {
     if (store.SameEntry(kept, key)) return;

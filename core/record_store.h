@@ -2,8 +2,8 @@
 // A record's bytes in the preference store, guarded by a check value under a key of its own.
 // Writing stores both in one transaction. Reading refuses what the game cannot use (a value of
 // another type than bytes, more bytes than the writer accepts, bytes that do not match their
-// check value): the entry is kept aside under key + ".unreadable-" + timestamp, logged and noted
-// in the store's kept_aside(), so the next save cannot destroy it. A record without a check
+// check value): the entry is kept aside under key + ".unreadable-" + timestamp, logged, noted
+// in the store's kept_aside() and told to the player, so the next save cannot destroy it. A record without a check
 // value (written before there were any) is taken as it is.
 #include <cstdint>
 #include <optional>

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "core/byte_codec.h"
+#include "core/player_notices.h"
 #include "core/record_store.h"
 #include "core_fixture.h"
 
@@ -95,6 +96,7 @@ TEST_F(RecordGuardTest, ARecordTheGameCannotUseIsKeptAsideNotReplaced) {
     EXPECT_TRUE(prefs().SameEntry(kept.copy_key, "SaveData"));
     EXPECT_EQ(prefs().Inspect(kept.copy_key)->type, stored->type);
     EXPECT_NE(Logged().find("kept under"), std::string::npos);
+    EXPECT_TRUE(context_->notices().WasPosted(notice_keys::kRecordKeptAside));
 
     NewProfile();
     ASSERT_TRUE(SaveDataUtility::Save());
@@ -223,6 +225,7 @@ TEST_F(RecordGuardTest, AStoreFromBeforeCheckValuesLoadsUnchanged) {
   EXPECT_EQ(prefs().GetString("Language"), "Korean");
   EXPECT_TRUE(prefs().kept_aside().empty());
   EXPECT_TRUE(prefs().moved_aside().empty());
+  EXPECT_FALSE(context_->notices().WasPosted(notice_keys::kRecordKeptAside));
 
   // Saved again, the bytes are the same and gain their check value.
   ASSERT_TRUE(SaveDataUtility::Save(account, prefs()));
