@@ -377,3 +377,47 @@ TEST_F(SaveDataTest, TypedWritersAndReadersShareTheLayout) {
 }
 
 }  // namespace
+
+namespace {
+
+// The three places where the record runs against a natural field order, pinned to their bytes
+// in an empty record: adcount_fail and adcount_goout after starcounts_mode, RewardBridge_InOn
+// after noti_10_time, useBallADCounter between useBallCounter and useReturnCounter.
+TEST_F(SaveDataTest, OutOfOrderFieldsSitAtTheirOffsets) {
+  SaveData d;
+  d.adcount = 0x08080808;
+  d.startpackbuy = true;
+  d.starcounts_mode = 0x01010101;
+  d.adcount_fail = 0x02020202;
+  d.adcount_goout = 0x03030303;
+  d.noti_10 = 0x04040404;
+  d.RewardBridge_InOn = true;
+  d.useBallCounter = 0x05050505;
+  d.useBallADCounter = 0x06060606;
+  d.useReturnCounter = 0x07070707;
+  const auto bytes = SaveDataUtility::Pack(d);
+  ASSERT_EQ(bytes.size(), 462u);
+  auto int_at = [&](size_t at) {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(bytes[at + i]) << (8 * i);
+    return v;
+  };
+  const struct {
+    const char* field;
+    size_t offset;
+    uint32_t value;
+  } pins[] = {
+      {"starcounts_mode", 134, 0x01010101},  {"adcount_fail", 138, 0x02020202},
+      {"adcount_goout", 142, 0x03030303},    {"noti_10", 268, 0x04040404},
+      {"noti_10_time (empty)", 272, 0},      {"useBallCounter", 440, 0x05050505},
+      {"useBallADCounter", 444, 0x06060606}, {"useReturnCounter", 448, 0x07070707},
+  };
+  for (const auto& pin : pins) EXPECT_EQ(int_at(pin.offset), pin.value) << pin.field;
+  EXPECT_EQ(bytes[276], 1) << "RewardBridge_InOn";
+  EXPECT_EQ(bytes[277], 0) << "notipush_on11";
+  // adcount is followed by startpackbuy, not by adcount_fail.
+  EXPECT_EQ(int_at(44), 0x08080808u) << "adcount";
+  EXPECT_EQ(bytes[48], 1) << "startpackbuy";
+}
+
+}  // namespace
