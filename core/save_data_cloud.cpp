@@ -4,7 +4,6 @@
 #include <spdlog/spdlog.h>
 #include <nlohmann/json.hpp>
 
-#include <charconv>
 #include <limits>
 
 #include "core/account.h"
@@ -16,23 +15,6 @@ namespace {
 
 // A cloud record is a few kilobytes per thousand stages; anything far larger is not one.
 constexpr size_t kMaxCloudTextBytes = 8 * 1024 * 1024;
-
-std::string FloatText(float value) {
-  char buf[64];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-  return ec == std::errc() ? std::string(buf, end) : std::string("0");
-}
-
-// Accepts a decimal comma as well, as older writers followed the device locale.
-std::optional<float> ParseFloat(std::string text) {
-  if (text.find('.') == std::string::npos) {
-    if (auto comma = text.find(','); comma != std::string::npos) text[comma] = '.';
-  }
-  float value = 0.0f;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-  return value;
-}
 
 std::optional<int> AsInt(const nlohmann::json& v) {
   if (v.is_number_integer()) {
@@ -165,9 +147,7 @@ SaveData_Cloud SaveDataUtility::BuildCloud(Account& account, const GlobalVariabl
   c.isPlaying = true;
   c.level = account.Last_ClearStageNum();
   c.mapstars = account.mapstars;
-  MirrorCloud(
-      account, c, false, [](const auto& from, auto& to) { to = from; }, WriteRecordDate);
-  c.playtime = FloatText(account.m_playtime);
+  CopyToRecord(account, c);
   c.nextRoulettetime = (globals ? globals->nextBonusItemDate : DateTime()).ToTickText();
   c.Attendancetime = (globals ? globals->lastAttendanceDate : DateTime()).ToTickText();
   return c;
@@ -179,13 +159,8 @@ SaveDataUtility::CloudRestore SaveDataUtility::ApplyCloud(const SaveData_Cloud& 
   account.mapstars.reset();
   if (c.mapstars) account.MergeMapStars(*c.mapstars);
   account.lastclearstage = c.level;
-  MirrorCloud(
-      account, c, true, [](auto& to, const auto& from) { to = from; },
-      [now](DateTime& to, const std::string& from, DateFallback fallback, DateForm form) {
-        to = ReadRecordDate(from, fallback, form, now);
-      });
+  CopyFromRecord(c, account, now);
   if (account.RankingFlag == 0) account.RankingFlag = device_rank_flag;
-  account.m_playtime = ParseFloat(c.playtime).value_or(0.0f);
   account.RepairAchievementIndexes();
 
   CloudRestore result;

@@ -1,186 +1,23 @@
 #pragma once
 // The copy of the player record kept by the games service, as JSON. Properties are written in
-// this order and read back by name; missing or mistyped ones keep their initial values.
+// the cloud order of the field table and read back by name; missing or mistyped ones keep
+// their initial values.
 // Dates and numbers use fixed, locale-free forms.
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "core/stage_star.h"
+#include "core/player_record_fields.h"
 
 struct SaveData_Cloud {
-  bool isPlaying = false;
-  int level = 0;
-  int starcounts = 0;
-  int allstarcounts = 0;
-  int ballCounts = 0;
-  int itemCounts = 0;
-  int jewelCounts = 0;
-  std::optional<std::vector<StageStar>> mapstars;
-  int deletelinecount = 0;
-  int lineupcount = 0;
-  int moveballcount = 0;
-  bool adfreebuy = false;
-  bool gamestart = false;
-  bool lastgooglelogin = false;
-  int adcount = 0;
-  int adcount_fail = 0;
-  int adcount_goout = 0;
-  bool startpackbuy = false;
-  int reviewcount = 0;
-  int missile2count = 0;
-  int missile3count = 0;
-  int missile4count = 0;
-  int missile5count = 0;
-  int missile6count = 0;
-  bool todayattendancebonus = false;
-  bool firstAttendance = false;
-  int _100ballbestscore = 0;
-  bool seereview = false;
-  int classicbestscore = 0;
-  bool notipush_on1 = false;
-  bool notipush_on2 = false;
-  int noti_1 = 0;
-  std::string noti_1_time;
-  int noti_2 = 0;
-  std::string noti_2_time;
-  std::string todayattendancebonustime;
-  int use_millile_1 = 0;
-  bool shop_millile_1 = false;
-  bool shop_millile_2 = false;
-  bool shop_millile_3 = false;
-  bool shop_millile_4 = false;
-  bool shop_millile_11 = false;
-  bool shop_millile_12 = false;
-  bool shop_millile_13 = false;
-  bool shop_millile_14 = false;
-  bool shop_millile_21 = false;
-  bool shop_millile_22 = false;
-  bool shop_millile_23 = false;
-  bool shop_millile_24 = false;
-  bool shop_millile_31 = false;
-  bool shop_millile_32 = false;
-  bool shop_millile_33 = false;
-  bool shop_millile_34 = false;
-  bool shop_millile_41 = false;
-  bool shop_millile_42 = false;
-  bool shop_millile_43 = false;
-  bool shop_millile_44 = false;
-  bool shop_millile_51 = false;
-  bool shop_millile_52 = false;
-  bool shop_millile_53 = false;
-  bool shop_millile_54 = false;
-  int starcounts_mode = 0;
-  std::string lastlanguage;
-  std::string language_device;
-  bool notipush_on3 = false;
-  bool notipush_on4 = false;
-  bool notipush_on5 = false;
-  int noti_3 = 0;
-  std::string noti_3_time;
-  int noti_4 = 0;
-  std::string noti_4_time;
-  int noti_5 = 0;
-  std::string noti_5_time;
-  int adcount_new = 0;
-  int adcount_new_mode = 0;
-  int adcount_pretry = 0;
-  bool shopeventOn = false;
-  std::string shopeventtime;
-  bool shopevent_check1 = false;
-  bool shopevent_check2 = false;
-  bool shopevent_check3 = false;
-  bool shopevent_check4 = false;
-  bool shopevent_check5 = false;
-  bool shopevent_check6 = false;
-  bool shopevent_check7 = false;
-  bool shopevent_check8 = false;
-  bool shopevent_check9 = false;
-  bool shopevent_check10 = false;
-  bool shopevent_check11 = false;
-  bool shopevent_check12 = false;
-  bool shopevent_check13 = false;
-  bool shopevent_check14 = false;
-  bool shopevent_check15 = false;
-  bool shopevent_check16 = false;
-  bool shopevent_check17 = false;
-  bool shopevent_check18 = false;
-  bool shopevent_check19 = false;
-  bool shopevent_check20 = false;
-  bool notipush_on6 = false;
-  bool notipush_on7 = false;
-  bool notipush_on8 = false;
-  bool notipush_on9 = false;
-  bool notipush_on10 = false;
-  int noti_6 = 0;
-  std::string noti_6_time;
-  int noti_7 = 0;
-  std::string noti_7_time;
-  int noti_8 = 0;
-  std::string noti_8_time;
-  int noti_9 = 0;
-  std::string noti_9_time;
-  int noti_10 = 0;
-  std::string noti_10_time;
-  bool notipush_on11 = false;
-  bool notipush_on12 = false;
-  bool notipush_on13 = false;
-  int noti_11 = 0;
-  std::string noti_11_time;
-  int noti_12 = 0;
-  std::string noti_12_time;
-  int noti_13 = 0;
-  std::string noti_13_time;
-  int earlystagecount = 0;
-  std::string rankingnickname;
-  int rankflag = 0;
-  std::string RankingNicknameTime;
-  bool Achievement_Daily_AllClear_Success = false;
-  int Achievement_Daily_AllClear_Count = 0;
-  bool Achievement_Daily_AllClear_Reward = false;
-  bool Achievement_Daily_StageStart_Success = false;
-  int Achievement_Daily_StageStart_Count = 0;
-  bool Achievement_Daily_StageStart_Reward = false;
-  bool Achievement_Daily_ClassicStart_Success = false;
-  int Achievement_Daily_ClassicStart_Count = 0;
-  bool Achievement_Daily_ClassicStart_Reward = false;
-  bool Achievement_Daily_Ball100Start_Success = false;
-  int Achievement_Daily_Ball100Start_Count = 0;
-  bool Achievement_Daily_Ball100Start_Reward = false;
-  bool Achievement_Daily_WatchAD_Success = false;
-  int Achievement_Daily_WatchAD_Count = 0;
-  bool Achievement_Daily_WatchAD_Reward = false;
-  bool Achievement_StageClear_Success = false;
-  int Achievement_StageClear_Index = 0;
-  int Achievement_StageClear_Count = 0;
-  bool Achievement_StageClear_Reward = false;
-  bool Achievement_StageFail_Success = false;
-  int Achievement_StageFail_Index = 0;
-  int Achievement_StageFail_Count = 0;
-  bool Achievement_StageFail_Reward = false;
-  bool Achievement_CollectStar_Success = false;
-  int Achievement_CollectStar_Index = 0;
-  int Achievement_CollectStar_Count = 0;
-  bool Achievement_CollectStar_Reward = false;
-  bool Achievement_StageContinue_Success = false;
-  int Achievement_StageContinue_Index = 0;
-  int Achievement_StageContinue_Count = 0;
-  bool Achievement_StageContinue_Reward = false;
-  bool Achievement_UseItem_Success = false;
-  int Achievement_UseItem_Index = 0;
-  int Achievement_UseItem_Count = 0;
-  bool Achievement_UseItem_Reward = false;
-  int useRewardCounter = 0;
-  int useThunderCounter = 0;
-  int useBallCounter = 0;
-  int useReturnCounter = 0;
-  std::vector<int> purchasingList;
-  int useBallADCounter = 0;
-  std::string nextRoulettetime;
-  std::string playtime;
-  bool m_showBrickPass = false;
-  std::string Attendancetime;
+#define ZV_CLOUD_BOTH(kind, member, field, ...) RecordTypes<RecordKind::kind>::Cloud field{};
+#define ZV_CLOUD_BINARY(...)
+#define ZV_CLOUD_OWN(kind, field, ...) RecordTypes<RecordKind::kind>::Cloud field{};
+  ZV_PLAYER_RECORD_FIELDS(ZV_CLOUD_BOTH, ZV_CLOUD_BINARY, ZV_CLOUD_OWN)
+#undef ZV_CLOUD_BOTH
+#undef ZV_CLOUD_BINARY
+#undef ZV_CLOUD_OWN
 
   // The JSON text.
   std::string ToJson() const;
@@ -188,178 +25,30 @@ struct SaveData_Cloud {
   static std::optional<SaveData_Cloud> FromJson(std::string_view text);
 };
 
-// Every property in order: fn(name, field).
+// The property at a cloud position (1 to kCloudFieldCount): fn(name, field).
+template <class Cloud, class Fn>
+void VisitCloudAt(int position, Cloud& c, Fn& fn) {
+  switch (position) {
+#define ZV_CLOUD_BOTH(kind, member, field, group, cloud, ...)                            \
+  case cloud: {                                                                          \
+    static_assert(cloud >= 1 && cloud <= kCloudFieldCount, "cloud position of " #field); \
+    fn(#field, c.field);                                                                 \
+    break;                                                                               \
+  }
+#define ZV_CLOUD_BINARY(...)
+#define ZV_CLOUD_OWN(kind, field, group, cloud) ZV_CLOUD_BOTH(kind, -, field, group, cloud)
+    ZV_PLAYER_RECORD_FIELDS(ZV_CLOUD_BOTH, ZV_CLOUD_BINARY, ZV_CLOUD_OWN)
+#undef ZV_CLOUD_BOTH
+#undef ZV_CLOUD_BINARY
+#undef ZV_CLOUD_OWN
+    default:
+      break;
+  }
+}
+
+// Every property in order: fn(name, field). Each position is used once (a second use would
+// be a duplicate case) and all of them are in range, so every property is visited once.
 template <class Cloud, class Fn>
 void VisitCloud(Cloud& c, Fn&& fn) {
-  fn("isPlaying", c.isPlaying);
-  fn("level", c.level);
-  fn("starcounts", c.starcounts);
-  fn("allstarcounts", c.allstarcounts);
-  fn("ballCounts", c.ballCounts);
-  fn("itemCounts", c.itemCounts);
-  fn("jewelCounts", c.jewelCounts);
-  fn("mapstars", c.mapstars);
-  fn("deletelinecount", c.deletelinecount);
-  fn("lineupcount", c.lineupcount);
-  fn("moveballcount", c.moveballcount);
-  fn("adfreebuy", c.adfreebuy);
-  fn("gamestart", c.gamestart);
-  fn("lastgooglelogin", c.lastgooglelogin);
-  fn("adcount", c.adcount);
-  fn("adcount_fail", c.adcount_fail);
-  fn("adcount_goout", c.adcount_goout);
-  fn("startpackbuy", c.startpackbuy);
-  fn("reviewcount", c.reviewcount);
-  fn("missile2count", c.missile2count);
-  fn("missile3count", c.missile3count);
-  fn("missile4count", c.missile4count);
-  fn("missile5count", c.missile5count);
-  fn("missile6count", c.missile6count);
-  fn("todayattendancebonus", c.todayattendancebonus);
-  fn("firstAttendance", c.firstAttendance);
-  fn("_100ballbestscore", c._100ballbestscore);
-  fn("seereview", c.seereview);
-  fn("classicbestscore", c.classicbestscore);
-  fn("notipush_on1", c.notipush_on1);
-  fn("notipush_on2", c.notipush_on2);
-  fn("noti_1", c.noti_1);
-  fn("noti_1_time", c.noti_1_time);
-  fn("noti_2", c.noti_2);
-  fn("noti_2_time", c.noti_2_time);
-  fn("todayattendancebonustime", c.todayattendancebonustime);
-  fn("use_millile_1", c.use_millile_1);
-  fn("shop_millile_1", c.shop_millile_1);
-  fn("shop_millile_2", c.shop_millile_2);
-  fn("shop_millile_3", c.shop_millile_3);
-  fn("shop_millile_4", c.shop_millile_4);
-  fn("shop_millile_11", c.shop_millile_11);
-  fn("shop_millile_12", c.shop_millile_12);
-  fn("shop_millile_13", c.shop_millile_13);
-  fn("shop_millile_14", c.shop_millile_14);
-  fn("shop_millile_21", c.shop_millile_21);
-  fn("shop_millile_22", c.shop_millile_22);
-  fn("shop_millile_23", c.shop_millile_23);
-  fn("shop_millile_24", c.shop_millile_24);
-  fn("shop_millile_31", c.shop_millile_31);
-  fn("shop_millile_32", c.shop_millile_32);
-  fn("shop_millile_33", c.shop_millile_33);
-  fn("shop_millile_34", c.shop_millile_34);
-  fn("shop_millile_41", c.shop_millile_41);
-  fn("shop_millile_42", c.shop_millile_42);
-  fn("shop_millile_43", c.shop_millile_43);
-  fn("shop_millile_44", c.shop_millile_44);
-  fn("shop_millile_51", c.shop_millile_51);
-  fn("shop_millile_52", c.shop_millile_52);
-  fn("shop_millile_53", c.shop_millile_53);
-  fn("shop_millile_54", c.shop_millile_54);
-  fn("starcounts_mode", c.starcounts_mode);
-  fn("lastlanguage", c.lastlanguage);
-  fn("language_device", c.language_device);
-  fn("notipush_on3", c.notipush_on3);
-  fn("notipush_on4", c.notipush_on4);
-  fn("notipush_on5", c.notipush_on5);
-  fn("noti_3", c.noti_3);
-  fn("noti_3_time", c.noti_3_time);
-  fn("noti_4", c.noti_4);
-  fn("noti_4_time", c.noti_4_time);
-  fn("noti_5", c.noti_5);
-  fn("noti_5_time", c.noti_5_time);
-  fn("adcount_new", c.adcount_new);
-  fn("adcount_new_mode", c.adcount_new_mode);
-  fn("adcount_pretry", c.adcount_pretry);
-  fn("shopeventOn", c.shopeventOn);
-  fn("shopeventtime", c.shopeventtime);
-  fn("shopevent_check1", c.shopevent_check1);
-  fn("shopevent_check2", c.shopevent_check2);
-  fn("shopevent_check3", c.shopevent_check3);
-  fn("shopevent_check4", c.shopevent_check4);
-  fn("shopevent_check5", c.shopevent_check5);
-  fn("shopevent_check6", c.shopevent_check6);
-  fn("shopevent_check7", c.shopevent_check7);
-  fn("shopevent_check8", c.shopevent_check8);
-  fn("shopevent_check9", c.shopevent_check9);
-  fn("shopevent_check10", c.shopevent_check10);
-  fn("shopevent_check11", c.shopevent_check11);
-  fn("shopevent_check12", c.shopevent_check12);
-  fn("shopevent_check13", c.shopevent_check13);
-  fn("shopevent_check14", c.shopevent_check14);
-  fn("shopevent_check15", c.shopevent_check15);
-  fn("shopevent_check16", c.shopevent_check16);
-  fn("shopevent_check17", c.shopevent_check17);
-  fn("shopevent_check18", c.shopevent_check18);
-  fn("shopevent_check19", c.shopevent_check19);
-  fn("shopevent_check20", c.shopevent_check20);
-  fn("notipush_on6", c.notipush_on6);
-  fn("notipush_on7", c.notipush_on7);
-  fn("notipush_on8", c.notipush_on8);
-  fn("notipush_on9", c.notipush_on9);
-  fn("notipush_on10", c.notipush_on10);
-  fn("noti_6", c.noti_6);
-  fn("noti_6_time", c.noti_6_time);
-  fn("noti_7", c.noti_7);
-  fn("noti_7_time", c.noti_7_time);
-  fn("noti_8", c.noti_8);
-  fn("noti_8_time", c.noti_8_time);
-  fn("noti_9", c.noti_9);
-  fn("noti_9_time", c.noti_9_time);
-  fn("noti_10", c.noti_10);
-  fn("noti_10_time", c.noti_10_time);
-  fn("notipush_on11", c.notipush_on11);
-  fn("notipush_on12", c.notipush_on12);
-  fn("notipush_on13", c.notipush_on13);
-  fn("noti_11", c.noti_11);
-  fn("noti_11_time", c.noti_11_time);
-  fn("noti_12", c.noti_12);
-  fn("noti_12_time", c.noti_12_time);
-  fn("noti_13", c.noti_13);
-  fn("noti_13_time", c.noti_13_time);
-  fn("earlystagecount", c.earlystagecount);
-  fn("rankingnickname", c.rankingnickname);
-  fn("rankflag", c.rankflag);
-  fn("RankingNicknameTime", c.RankingNicknameTime);
-  fn("Achievement_Daily_AllClear_Success", c.Achievement_Daily_AllClear_Success);
-  fn("Achievement_Daily_AllClear_Count", c.Achievement_Daily_AllClear_Count);
-  fn("Achievement_Daily_AllClear_Reward", c.Achievement_Daily_AllClear_Reward);
-  fn("Achievement_Daily_StageStart_Success", c.Achievement_Daily_StageStart_Success);
-  fn("Achievement_Daily_StageStart_Count", c.Achievement_Daily_StageStart_Count);
-  fn("Achievement_Daily_StageStart_Reward", c.Achievement_Daily_StageStart_Reward);
-  fn("Achievement_Daily_ClassicStart_Success", c.Achievement_Daily_ClassicStart_Success);
-  fn("Achievement_Daily_ClassicStart_Count", c.Achievement_Daily_ClassicStart_Count);
-  fn("Achievement_Daily_ClassicStart_Reward", c.Achievement_Daily_ClassicStart_Reward);
-  fn("Achievement_Daily_Ball100Start_Success", c.Achievement_Daily_Ball100Start_Success);
-  fn("Achievement_Daily_Ball100Start_Count", c.Achievement_Daily_Ball100Start_Count);
-  fn("Achievement_Daily_Ball100Start_Reward", c.Achievement_Daily_Ball100Start_Reward);
-  fn("Achievement_Daily_WatchAD_Success", c.Achievement_Daily_WatchAD_Success);
-  fn("Achievement_Daily_WatchAD_Count", c.Achievement_Daily_WatchAD_Count);
-  fn("Achievement_Daily_WatchAD_Reward", c.Achievement_Daily_WatchAD_Reward);
-  fn("Achievement_StageClear_Success", c.Achievement_StageClear_Success);
-  fn("Achievement_StageClear_Index", c.Achievement_StageClear_Index);
-  fn("Achievement_StageClear_Count", c.Achievement_StageClear_Count);
-  fn("Achievement_StageClear_Reward", c.Achievement_StageClear_Reward);
-  fn("Achievement_StageFail_Success", c.Achievement_StageFail_Success);
-  fn("Achievement_StageFail_Index", c.Achievement_StageFail_Index);
-  fn("Achievement_StageFail_Count", c.Achievement_StageFail_Count);
-  fn("Achievement_StageFail_Reward", c.Achievement_StageFail_Reward);
-  fn("Achievement_CollectStar_Success", c.Achievement_CollectStar_Success);
-  fn("Achievement_CollectStar_Index", c.Achievement_CollectStar_Index);
-  fn("Achievement_CollectStar_Count", c.Achievement_CollectStar_Count);
-  fn("Achievement_CollectStar_Reward", c.Achievement_CollectStar_Reward);
-  fn("Achievement_StageContinue_Success", c.Achievement_StageContinue_Success);
-  fn("Achievement_StageContinue_Index", c.Achievement_StageContinue_Index);
-  fn("Achievement_StageContinue_Count", c.Achievement_StageContinue_Count);
-  fn("Achievement_StageContinue_Reward", c.Achievement_StageContinue_Reward);
-  fn("Achievement_UseItem_Success", c.Achievement_UseItem_Success);
-  fn("Achievement_UseItem_Index", c.Achievement_UseItem_Index);
-  fn("Achievement_UseItem_Count", c.Achievement_UseItem_Count);
-  fn("Achievement_UseItem_Reward", c.Achievement_UseItem_Reward);
-  fn("useRewardCounter", c.useRewardCounter);
-  fn("useThunderCounter", c.useThunderCounter);
-  fn("useBallCounter", c.useBallCounter);
-  fn("useReturnCounter", c.useReturnCounter);
-  fn("purchasingList", c.purchasingList);
-  fn("useBallADCounter", c.useBallADCounter);
-  fn("nextRoulettetime", c.nextRoulettetime);
-  fn("playtime", c.playtime);
-  fn("m_showBrickPass", c.m_showBrickPass);
-  fn("Attendancetime", c.Attendancetime);
+  for (int position = 1; position <= kCloudFieldCount; ++position) VisitCloudAt(position, c, fn);
 }

@@ -182,8 +182,7 @@ SaveData SaveDataUtility::Snapshot(Account& account) {
   d.isPlaying = true;
   d.level = account.Last_ClearStageNum();
   d.mapstars = account.mapstars;
-  MirrorSaveData(
-      account, d, [](const auto& from, auto& to) { to = from; }, WriteRecordDate);
+  CopyToRecord(account, d);
   return d;
 }
 
@@ -241,11 +240,7 @@ void SaveDataUtility::ApplyLoaded(const SaveData& data, Account& account, DateTi
   if (data.mapstars) account.MergeMapStars(*data.mapstars);
   account.lastclearstage = data.level;
   // Everything else, the star counters overwriting what the merge added up.
-  MirrorSaveData(
-      account, data, [](auto& to, const auto& from) { to = from; },
-      [now](DateTime& to, const std::string& from, DateFallback fallback, DateForm form) {
-        to = ReadRecordDate(from, fallback, form, now);
-      });
+  CopyFromRecord(data, account, now);
   account.m_adcount = 2;
   account.m_adcount_fail = 3;
   account.m_adcount_goout = 3;
