@@ -66,13 +66,28 @@ std::vector<std::string> Fonts::DefaultFamilies() {
           "Noto Sans Thai", "Noto Sans Devanagari", "DejaVu Sans"};
 }
 
-std::pair<std::string, int> Fonts::Locate(const std::string& family) {
+namespace {
+
+// A font configuration of our own, destroyed after use: fontconfig's implicit default one is
+// never freed.
+struct FontConfig {
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  FontConfig() = default;
+  FontConfig(const FontConfig&) = delete;
+  FontConfig& operator=(const FontConfig&) = delete;
+  ~FontConfig() {
+    if (config != nullptr) FcConfigDestroy(config);
+  }
+};
+
+std::pair<std::string, int> LocateIn(FcConfig* config, const std::string& family) {
+  if (config == nullptr) return {};
   FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
   if (pattern == nullptr) return {};
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcConfigSubstitute(config, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPattern* match = FcFontMatch(config, pattern, &result);
   FcPatternDestroy(pattern);
   if (match == nullptr) return {};
   const std::string wanted = family.substr(0, family.find(':'));
@@ -89,6 +104,13 @@ std::pair<std::string, int> Fonts::Locate(const std::string& family) {
   }
   FcPatternDestroy(match);
   return found;
+}
+
+}  // namespace
+
+std::pair<std::string, int> Fonts::Locate(const std::string& family) {
+  FontConfig fonts;
+  return LocateIn(fonts.config, family);
 }
 
 TextDirection Fonts::DetectDirection(std::string_view utf8) {
@@ -119,14 +141,15 @@ void Fonts::BuildChain() {
   for (auto& family : families) {
     if (family.rfind("Noto Sans CJK", 0) == 0) family = cjk_family_;
   }
+  FontConfig fonts;
   for (const auto& family : families) {
-    auto [file, index] = Locate(family);
+    auto [file, index] = LocateIn(fonts.config, family);
     if (file.empty()) {
       if (!warned) spdlog::warn("font \"{}\" is not installed; its scripts may not draw", family);
       missing_.push_back(family);
       continue;
     }
-    auto [bold_file, bold_index] = Locate(family + ":bold");
+    auto [bold_file, bold_index] = LocateIn(fonts.config, family + ":bold");
     chain_.push_back({family, file, index, bold_file, bold_index});
   }
   warned = true;
