@@ -17,6 +17,15 @@ Vec2 Rotate(Vec2 v, float degrees) {
   const float s = std::sin(r);
   return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
+
+// Scaling by exactly 1 changes no bit, so it is left out: most nodes have unit scale, and
+// the ball's every step walks its parents both ways.
+float Scaled(float v, float s) {
+  return s == 1.0f ? v : v * s;
+}
+float Unscaled(float v, float s) {
+  return s == 1.0f ? v : v / s;
+}
 }  // namespace
 
 Node::Node(std::string name) : name_(std::move(name)) {}
@@ -82,10 +91,10 @@ void Node::PropagateActivation(bool now_active) {
 Vec3 Node::TransformPoint(Vec3 local) const {
   Vec3 p = local;
   for (const Node* n = this; n != nullptr; n = n->parent_) {
-    Vec2 scaled{p.x * n->local_scale.x, p.y * n->local_scale.y};
+    Vec2 scaled{Scaled(p.x, n->local_scale.x), Scaled(p.y, n->local_scale.y)};
     Vec2 rotated = Rotate(scaled, n->local_rotation);
     p = Vec3{rotated.x + n->local_position.x, rotated.y + n->local_position.y,
-             p.z * n->local_scale.z + n->local_position.z};
+             Scaled(p.z, n->local_scale.z) + n->local_position.z};
   }
   return p;
 }
@@ -97,7 +106,7 @@ Vec3 Node::InverseTransformPoint(Vec3 world) const {
   const float sx = local_scale.x != 0.0f ? local_scale.x : 1.0f;
   const float sy = local_scale.y != 0.0f ? local_scale.y : 1.0f;
   const float sz = local_scale.z != 0.0f ? local_scale.z : 1.0f;
-  return {d.x / sx, d.y / sy, (p.z - local_position.z) / sz};
+  return {Unscaled(d.x, sx), Unscaled(d.y, sy), Unscaled(p.z - local_position.z, sz)};
 }
 
 Vec3 Node::position() const {
@@ -123,10 +132,11 @@ Node::WorldPose Node::world_pose() const {
   pose.rotation = 0.0f + local_rotation;
   pose.scale = {1.0f * local_scale.x, 1.0f * local_scale.y};
   for (const Node* n = parent_; n != nullptr; n = n->parent_) {
-    const Vec2 scaled{pose.position.x * n->local_scale.x, pose.position.y * n->local_scale.y};
+    const Vec2 scaled{Scaled(pose.position.x, n->local_scale.x),
+                      Scaled(pose.position.y, n->local_scale.y)};
     const Vec2 rotated = Rotate(scaled, n->local_rotation);
     pose.position = Vec3{rotated.x + n->local_position.x, rotated.y + n->local_position.y,
-                         pose.position.z * n->local_scale.z + n->local_position.z};
+                         Scaled(pose.position.z, n->local_scale.z) + n->local_position.z};
     pose.rotation += n->local_rotation;
     pose.scale.x *= n->local_scale.x;
     pose.scale.y *= n->local_scale.y;

@@ -42,8 +42,7 @@ const WorldShape& Collider::world_shape() const {
   if (held && placed_valid_ && placed_hold_ == world_->hold_number_) return placed_;
   const Transform2D now = transform();
   if (held) placed_hold_ = world_->hold_number_;
-  // Bitwise: a changed transform, even to an equal value such as -0, only costs a re-place.
-  if (placed_valid_ && std::memcmp(&now, &placed_for_, sizeof now) == 0) return placed_;
+  if (PlacedFor(now)) return placed_;
   return Place(now);
 }
 

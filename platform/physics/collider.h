@@ -66,13 +66,20 @@ class alignas(64) Collider {
   Collider(const ColliderDef& def, PhysicsWorld* world);
   const WorldShape& Place(const Transform2D& now) const;
 
-  // Hot fields first: a query reads the first cache line of a collider the grid finds near.
+  // Whether the placement is still that of `now`, bit for bit: a changed transform, even to an
+  // equal value such as -0, only costs a re-place.
+  bool PlacedFor(const Transform2D& now) const {
+    return placed_valid_ && std::memcmp(&now, &placed_for_, sizeof now) == 0;
+  }
+
+  // Hot fields first: the first cache line is all that reading a placement and meeting a
+  // near collider need.
   PhysicsWorld* world_ = nullptr;
   int layer_ = 0;
   bool enabled_ = true;
   mutable bool placed_valid_ = false;
-  // The broadphase's record: whether and where the grid files this collider, the placement
-  // it was filed for, the last query that met it, and the creation order that breaks ties.
+  // The broadphase's record: whether the grid files this collider (and where, below), the
+  // placement it was filed for and the last query that met it.
   bool in_grid_ = false;
   bool large_ = false;  // too big for the cells: in the world's list of large colliders
   ColliderOwner* owner_ = nullptr;
@@ -80,9 +87,9 @@ class alignas(64) Collider {
   mutable uint32_t place_version_ = 0;  // counts the placements
   uint32_t grid_version_ = 0;           // the placement the grid files
   uint32_t visit_stamp_ = 0;
-  uint64_t serial_ = 0;
-  CellRange grid_range_;
   mutable Transform2D placed_for_;
+  uint64_t serial_ = 0;  // creation order
+  CellRange grid_range_;
   Transform2D fixed_;
   mutable WorldShape placed_;
   Shape shape_;

@@ -38,6 +38,20 @@ bool SweepNear(Vec2 o, Vec2 d, float max_t, float radius, Vec2 center, float bou
   return gap.SqrLength() <= reach * reach;
 }
 
+// The box a swept circle stays in, widened by far more than rounding can move an edge: a
+// collider whose box lies outside it cannot be met.
+Bounds SweepBox(Vec2 o, Vec2 d, float max_t, float radius) {
+  const float ex = d.x == 0.0f ? o.x : o.x + d.x * max_t;
+  const float ey = d.y == 0.0f ? o.y : o.y + d.y * max_t;
+  const float reach = radius + 1e-5f * (std::fabs(o.x) + std::fabs(o.y) + radius) + 1e-6f;
+  return {{std::min(o.x, ex) - reach, std::min(o.y, ey) - reach},
+          {std::max(o.x, ex) + reach, std::max(o.y, ey) + reach}};
+}
+
+bool BoxesMeet(const Bounds& a, const Bounds& b) {
+  return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y;
+}
+
 // A box at least this many cells long on a side is too big for the cells.
 constexpr float kLargeInCells = 4.0f;
 
@@ -94,8 +108,14 @@ void PhysicsWorld::Refresh() {
     }
     if (held) refreshed_hold_ = hold_number_;
   } else if (!held || refreshed_hold_ != hold_number_) {
+    // The hot loop of a query outside a hold: world_shape() for each owned collider, inline.
     for (Collider* c : owned_) {
-      c->world_shape();
+      if (!held || !c->placed_valid_ || c->placed_hold_ != hold_number_) {
+        const Transform2D now = c->owner_->GetColliderTransform();
+        if (held) c->placed_hold_ = hold_number_;
+        if (!c->PlacedFor(now)) c->Place(now);
+      }
+      // Placed here or by an earlier reader of its shape.
       if (c->grid_version_ != c->place_version_) File(*c);
     }
     if (held) refreshed_hold_ = hold_number_;
@@ -226,10 +246,11 @@ int PhysicsWorld::CircleCastAll(Vec2 origin, float radius, Vec2 direction, float
   const bool finite_length = std::isfinite(max_t) && max_t > 0.0f;
 
   Refresh();
+  const Bounds sweep = SweepBox(origin, d, max_t, radius);
   VisitNear(origin, d, max_t, radius, [&](Collider& c) {
     // Owners are asked whether they are active only when near (most colliders are not), and
     // before the layer is read, so that an owner may bring the layer up to date there.
-    if (!c.IsActive() || !OnMask(c, layer_mask)) return;
+    if (!BoxesMeet(sweep, c.placed_.bounds) || !c.IsActive() || !OnMask(c, layer_mask)) return;
     Contact contact;
     if (!CastCircle(c.placed_, origin, radius, d, max_t, contact)) return;
     CastHit hit;

@@ -29,7 +29,14 @@ bool UniformGrid::Covers(const Bounds& b) const {
 }
 
 CellRange UniformGrid::CellsOf(const Bounds& b) const {
-  return {Column(b.min.x), Row(b.min.y), Column(b.max.x), Row(b.max.y)};
+  // A box is filed a sliver smaller than it is, a fifth of the least widening of any query, so
+  // that a brick lying exactly on the cell lines takes one cell and not four; a query that
+  // reaches the sliver reaches the cell beside it.
+  const float inset = cell_ * 2e-4f;
+  const float x0 = std::min(b.min.x + inset, b.max.x - inset);
+  const float y0 = std::min(b.min.y + inset, b.max.y - inset);
+  return {Column(x0), Row(y0), Column(std::max(b.max.x - inset, x0)),
+          Row(std::max(b.max.y - inset, y0))};
 }
 
 void UniformGrid::Insert(const CellRange& r, const GridEntry& entry) {

@@ -57,7 +57,8 @@ class UniformGrid {
     if (!(v >= 0.0f)) return 0;
     return v < static_cast<float>(count) ? static_cast<int>(v) : count - 1;
   }
-  // How far rounding can move a query's edges: the query widens by it.
+  // How far rounding can move a query's edges: the query widens by it (by at least a
+  // thousandth of a cell, which the filing of boxes relies on).
   float Slack(Vec2 origin) const;
   const std::vector<GridEntry>& Cell(int column, int row) const {
     return cells_[static_cast<size_t>(row) * static_cast<size_t>(columns_) +

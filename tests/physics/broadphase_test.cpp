@@ -206,8 +206,12 @@ class Board {
       const float distance = lengths[rng_.Int(0, 7)];
       const float radius = rng_.Chance(0.2f) ? 0.0f : rng_.Float(0.01f, 0.5f);
       const LayerMask mask = rng_.Chance(0.8f) ? kAllLayers : LayerBit(rng_.Int(0, 3));
+      // Placements read elsewhere first (the reference reads them too) must still reach the grid.
+      const bool reference_first = rng_.Chance(0.5f);
+      std::vector<CastHit> expected;
+      if (reference_first) expected = reference.Cast(o, radius, d, distance, mask);
       world.CircleCastAll(o, radius, d, distance, mask, hits);
-      const std::vector<CastHit> expected = reference.Cast(o, radius, d, distance, mask);
+      if (!reference_first) expected = reference.Cast(o, radius, d, distance, mask);
       ASSERT_EQ(hits.size(), expected.size()) << "cast " << q << " from " << o.x << ", " << o.y;
       for (size_t i = 0; i < hits.size(); ++i)
         ASSERT_TRUE(SameHit(hits[i], expected[i])) << "cast " << q << " hit " << i;
