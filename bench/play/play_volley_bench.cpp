@@ -3,6 +3,8 @@
 // frame (the frame time a window would see from the software renderer).
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 
@@ -15,12 +17,20 @@ namespace {
 constexpr uint64_t kSeed = 4;
 constexpr float kAngle = 12.0f;
 
+// This thread's processor time: on a busy machine the wall clock also counts other programs.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 void Volley(benchmark::State& state, bool draw) {
   HarnessOptions options;
   options.draw = draw;
   Harness harness(options);
   PlayDriver driver(harness);
   double frames = 0, frame_seconds_max = 0, frame_seconds = 0, volleys = 0;
+  double cpu_seconds = 0, cpu_seconds_max = 0;
   for (auto _ : state) {
     state.PauseTiming();
     const bool ready = driver.StartPlay(1, 1, kSeed) && driver.WaitUntilCanAim();
@@ -31,19 +41,23 @@ void Volley(benchmark::State& state, bool draw) {
     }
     const uint64_t first = driver.game()->m_pump_frames;
     const auto start = std::chrono::steady_clock::now();
+    const double cpu_start = ThreadSeconds();
     driver.FireAt(kAngle);
     // The hundred-ball mode ends at the next turn start, the point where a stage would aim.
     for (int i = 0; i < 60 * 120; ++i) {
       const Game* g = driver.game();
       if (g->state == Game::State::GameClear || driver.CanAim()) break;
       const auto t0 = std::chrono::steady_clock::now();
+      const double c0 = ThreadSeconds();
       harness.Step();
+      cpu_seconds_max = std::max(cpu_seconds_max, ThreadSeconds() - c0);
       frame_seconds_max =
           std::max(frame_seconds_max,
                    std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }
     frame_seconds +=
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    cpu_seconds += ThreadSeconds() - cpu_start;
     frames += static_cast<double>(driver.game()->m_pump_frames - first);
     volleys += 1;
   }
@@ -51,6 +65,9 @@ void Volley(benchmark::State& state, bool draw) {
   state.counters["ms_per_frame"] =
       benchmark::Counter(frame_seconds * 1000.0 / std::max(1.0, frames));
   state.counters["ms_worst_frame"] = benchmark::Counter(frame_seconds_max * 1000.0);
+  state.counters["cpu_ms_per_frame"] =
+      benchmark::Counter(cpu_seconds * 1000.0 / std::max(1.0, frames));
+  state.counters["cpu_ms_worst_frame"] = benchmark::Counter(cpu_seconds_max * 1000.0);
   state.counters["realtime_x"] = benchmark::Counter(frames / 60.0 / std::max(1e-9, frame_seconds));
 }
 

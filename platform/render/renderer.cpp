@@ -37,6 +37,9 @@ std::unique_ptr<Renderer> Renderer::CreateWindow(const std::string& title) {
     spdlog::error("cannot create a renderer: {}", SDL_GetError());
     return nullptr;
   }
+  SDL_RendererInfo info;
+  r->software_ =
+      SDL_GetRendererInfo(r->renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_RenderSetLogicalSize(r->renderer_, kReferenceWidth, kReferenceHeight);  // letterboxes
   SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
@@ -45,7 +48,9 @@ std::unique_ptr<Renderer> Renderer::CreateWindow(const std::string& title) {
 
 std::unique_ptr<Renderer> Renderer::CreateOffscreen(int width, int height) {
   std::unique_ptr<Renderer> r(new Renderer());
-  r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  // ARGB8888: SDL's software blitters have fast paths into it; into RGBA32 a blended or tinted
+  // copy falls to their slow per-pixel path.
+  r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (r->surface_ == nullptr) {
     spdlog::error("cannot create an offscreen surface: {}", SDL_GetError());
     return nullptr;
@@ -55,6 +60,7 @@ std::unique_ptr<Renderer> Renderer::CreateOffscreen(int width, int height) {
     spdlog::error("cannot create a software renderer: {}", SDL_GetError());
     return nullptr;
   }
+  r->software_ = true;
   SDL_RenderSetLogicalSize(r->renderer_, kReferenceWidth, kReferenceHeight);
   SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
   return r;
@@ -69,16 +75,50 @@ Renderer::~Renderer() {
 void Renderer::BeginFrame(Color clear) {
   clips_.clear();
   SDL_RenderSetClipRect(renderer_, nullptr);
-  // Letterbox bars are black; the reference area gets the clear colour.
+  // Letterbox bars are black; the reference area gets the clear colour as it shows over black,
+  // written opaque: a blended full-screen fill is the software renderer's slowest path.
+  const SDL_Color over_black{ToByte(clear.r * clear.a), ToByte(clear.g * clear.a),
+                             ToByte(clear.b * clear.a), 255};
+  if (ViewportFillsOutput()) {
+    SDL_SetRenderDrawColor(renderer_, over_black.r, over_black.g, over_black.b, 255);
+    SDL_RenderClear(renderer_);
+    return;
+  }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  FillRect({-kReferenceWidth / 2.0f, -kReferenceHeight / 2.0f, float(kReferenceWidth),
-            float(kReferenceHeight)},
-           clear);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, over_black.r, over_black.g, over_black.b, 255);
+  const SDL_FRect all{0, 0, float(kReferenceWidth), float(kReferenceHeight)};
+  SDL_RenderFillRectF(renderer_, &all);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+bool Renderer::ViewportFillsOutput() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  SDL_Rect viewport;
+  SDL_RenderGetViewport(renderer_, &viewport);
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(renderer_, &sx, &sy);
+  return viewport.x == 0 && viewport.y == 0 && std::lround(viewport.w * sx) >= w &&
+         std::lround(viewport.h * sy) >= h;
 }
 
 void Renderer::Present() {
   SDL_RenderPresent(renderer_);
+}
+
+Vec2 Renderer::pixel_scale() const {
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(renderer_, &sx, &sy);
+  return {sx, sy};
+}
+
+SDL_Point Renderer::PixelSize(Vec2 size) const {
+  // The renderer truncates a scaled destination size.
+  const Vec2 scale = pixel_scale();
+  return {static_cast<int>(std::fabs(size.x) * scale.x),
+          static_cast<int>(std::fabs(size.y) * scale.y)};
 }
 
 void Renderer::DrawQuad(SDL_Texture* texture, const SDL_Rect* source, Vec2 center, Vec2 size,
@@ -89,9 +129,12 @@ void Renderer::DrawQuad(SDL_Texture* texture, const SDL_Rect* source, Vec2 cente
   SDL_FRect dest{center.x - w / 2 + kReferenceWidth / 2.0f,
                  kReferenceHeight / 2.0f - (center.y + h / 2), w, h};
   if (texture == nullptr) {
-    SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b),
-                           ToByte(color.a));
+    const Uint8 alpha = ToByte(color.a);
+    // Opaque fills need no blending (and the software renderer blends slowly).
+    if (alpha == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b), alpha);
     SDL_RenderFillRectF(renderer_, &dest);
+    if (alpha == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     return;
   }
   SDL_SetTextureColorMod(texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));

@@ -31,6 +31,14 @@ class Renderer {
 
   SDL_Renderer* sdl() const { return renderer_; }
   SDL_Window* window() const { return window_; }
+  // Whether the renderer scales pixels on the CPU (then pictures are best given at the size
+  // they are drawn at).
+  bool software() const { return software_; }
+  // Output pixels per reference unit.
+  Vec2 pixel_scale() const;
+  // The whole output pixels a copy of `size` reference units covers, as the renderer counts
+  // them.
+  SDL_Point PixelSize(Vec2 size) const;
 
   void BeginFrame(Color clear);
   void Present();
@@ -58,10 +66,12 @@ class Renderer {
  private:
   Renderer() = default;
   void ApplyClip();
+  bool ViewportFillsOutput() const;
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // offscreen only
+  bool software_ = false;
   std::vector<Rect> clips_;
 };
 

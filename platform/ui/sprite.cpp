@@ -41,6 +41,25 @@ void Sprite::MakePixelPerfect(SpriteAtlas& sprites) {
   height = image.size.y;
 }
 
+void Sprite::DrawWhole(DrawContext& ctx, const SpriteImage& image, Vec2 center, Vec2 size,
+                       Color c) {
+  const float degrees = node()->rotation();
+  if (image.solid && degrees == 0.0f) {
+    const Color& s = *image.solid;
+    ctx.renderer.DrawQuad(nullptr, nullptr, center, size, 0.0f,
+                          {c.r * s.r, c.g * s.g, c.b * s.b, c.a});
+    return;
+  }
+  const SpriteImage* drawn = &image;
+  if (ctx.renderer.software() && !image.placeholder) {
+    const SDL_Point px = ctx.renderer.PixelSize(size);
+    if (px.x != static_cast<int>(image.size.x) || px.y != static_cast<int>(image.size.y)) {
+      if (const SpriteImage* sized = ctx.sprites.Sized(sprite_name, px.x, px.y)) drawn = sized;
+    }
+  }
+  ctx.renderer.DrawQuad(drawn->texture, nullptr, center, size, degrees, c);
+}
+
 void Sprite::Draw(DrawContext& ctx, const UiRoot& root) {
   if (sprite_name.empty()) return;
   const SpriteImage& image = ctx.sprites.Get(sprite_name);
@@ -78,7 +97,7 @@ void Sprite::Draw(DrawContext& ctx, const UiRoot& root) {
   const bool sliced = type == SpriteType::Sliced && !image.placeholder &&
                       (border[0] > 0 || border[1] > 0 || border[2] > 0 || border[3] > 0);
   if (!sliced) {
-    ctx.renderer.DrawQuad(image.texture, nullptr, center, size, node()->rotation(), c);
+    DrawWhole(ctx, image, center, size, c);
     return;
   }
   // Nine pieces: corners keep their size (scaled with the node), edges stretch one way, the
@@ -96,6 +115,25 @@ void Sprite::Draw(DrawContext& ctx, const UiRoot& root) {
     const float k = h / (b + t);
     b *= k;
     t *= k;
+  }
+  if (ctx.renderer.software() && !flip_x && !flip_y) {
+    // Composed once at this size, the frame is one copy instead of nine scaled ones.
+    const SDL_Point px = ctx.renderer.PixelSize({w, h});
+    const Vec2 ps = ctx.renderer.pixel_scale();
+    SliceSize slice;
+    slice.width = px.x;
+    slice.height = px.y;
+    const float on_screen[4] = {l * ps.x, b * ps.y, r * ps.x, t * ps.y};
+    for (int i = 0; i < 4; ++i) {
+      slice.source_border[i] = static_cast<int>(border[i]);
+      slice.border[i] = static_cast<int>(std::lround(on_screen[i]));
+    }
+    slice.border[0] = std::min(slice.border[0], px.x - slice.border[2]);
+    slice.border[1] = std::min(slice.border[1], px.y - slice.border[3]);
+    if (const SpriteImage* composed = ctx.sprites.Sliced(sprite_name, slice)) {
+      ctx.renderer.DrawQuad(composed->texture, nullptr, center, {w, h}, 0.0f, c);
+      return;
+    }
   }
   const float tw = image.size.x, th = image.size.y;
   const float sx[4] = {0, border[0], tw - border[2], tw};

@@ -5,6 +5,8 @@
 
 namespace zv {
 
+struct SpriteImage;
+
 enum class SpriteType { Simple, Sliced, Filled };
 enum class FillDirection { Horizontal, Vertical };
 
@@ -26,6 +28,9 @@ class Sprite : public Widget {
   void Draw(DrawContext& ctx, const UiRoot& root) override;
   // Sets width and height to the picture's natural size.
   void MakePixelPerfect(SpriteAtlas& sprites);
+
+ private:
+  void DrawWhole(DrawContext& ctx, const SpriteImage& image, Vec2 center, Vec2 size, Color c);
 };
 
 }  // namespace zv

@@ -125,6 +125,7 @@ void UiSystem::RenderFrame() {
   if (renderer_ == nullptr) return;
   fonts_->SetLanguage(Localization::language());
   fonts_->BeginFrame();
+  sprites_->BeginFrame();
   renderer_->BeginFrame(clear_color);
   DrawContext ctx{*renderer_, *sprites_, *fonts_};
   std::vector<DrawItem> items;
