@@ -17,6 +17,7 @@
 #include "platform/engine/engine.h"
 #include "platform/os/config.h"
 #include "platform/os/logging.h"
+#include "platform/os/os_services.h"
 #include "platform/render/fonts.h"
 #include "platform/render/renderer.h"
 #include "platform/store/preference_store.h"
@@ -135,6 +136,7 @@ int RunApplication(const AppOptions& options) {
     zv::Engine engine({DefaultResourceRoots()});
     RegisterGame(engine);
     StartUp();
+    zv::OsServices::Current().SetKeepAwake(true);  // the screen never sleeps while the game runs
     zv::UiSystem ui(engine, renderer.get());
     engine.set_renderer(&ui);
     if (ui.fonts() != nullptr &&

@@ -1,5 +1,7 @@
 #include "app/config_defaults.h"
 
+#include "app/service_stand_ins.h"
+
 #include <string>
 
 #include "core/config_keys.h"
@@ -25,4 +27,6 @@ void DefineGameConfig(zv::Config& config) {
   config.DefineString(std::string(config_keys::kAppStoreDevelopUrl),
                       std::string(config_keys::kAppStoreDevelopUrlDefault),
                       "the developer's store page");
+
+  DefineServiceConfig(config);
 }

@@ -1,10 +1,19 @@
 #include "app/hook_registries.h"
 
 #include "core/account.h"
+#include "core/global_variables.h"
+#include "core/save_data_cloud.h"
+#include "core/save_data_utility.h"
+#include "online/ad_mgr.h"
+#include "online/firebase_mgr.h"
+#include "online/google_play_mgr.h"
+#include "online/push_mgr.h"
 #include "online/ranking_ui.h"
+#include "platform/audio/audio_device.h"
 #include "play/game.h"
 #include "play/play_hooks.h"
 #include "play/play_screens.h"
+#include "play/reward_ad.h"
 #include "playfield/unit_hooks.h"
 #include "screens/play_screen_openers.h"
 
@@ -42,6 +51,104 @@ void FillRankingUiHooks(RankingUiHooks& r) {
   r.game_open_rank_list = [] {
     if (const auto& open = CurrentPlayScreens().open_rank_list) open(nullptr);
   };
+  r.pause_audio_output = [](bool paused) {
+    if (paused) {
+      zv::AudioDevice::Get().PauseOutput();
+    } else {
+      zv::AudioDevice::Get().ResumeOutput();
+    }
+  };
+}
+
+void LogEvent(std::string_view event, std::string_view param, std::string_view value) {
+  FirebaseMgr* analytics = FirebaseMgr::InstanceOrNull();
+  if (analytics == nullptr) return;
+  if (param.empty()) {
+    analytics->FirebaseLog(std::string(event));
+  } else {
+    analytics->LogWithParameter(std::string(event), std::string(param), std::string(value));
+  }
+}
+
+// Signs in, reads the cloud copy and, for a new profile, takes up a copy found there; then
+// the record goes up again (only after that read: the manager refuses uploads until one
+// succeeded).
+zv::Routine SyncCloud(bool new_profile) {
+  Account& account = *Account::Instance();
+  GooglePlayMgr& games = *GooglePlayMgr::Instance();
+  account.m_TrygoogleloginEnd = false;
+  games.activePlayGame();
+  co_await zv::WaitUntil{[] { return Account::Instance()->m_TrygoogleloginEnd; }};
+  if (!games.isAuthenticated()) co_return;
+  account.isGoogleLoad = false;
+  games.LoadFromCloud();
+  co_await zv::WaitUntil{
+      [&games] { return Account::Instance()->isGoogleLoad && !games.isProcessing(); }};
+  if (games.cloud_state() != GooglePlayMgr::CloudState::Known) co_return;
+  if (new_profile && !games.loadedData().empty()) {
+    if (auto cloud = SaveData_Cloud::FromJson(games.loadedData())) {
+      account.CheckFlagLanguage();
+      SaveDataUtility::ApplyCloud(*cloud, account, GlobalVariables::Instance(), DateTime::Now(),
+                                  account.RankingFlag);
+      if (PushMgr* push = PushMgr::InstanceOrNull()) push->SendPush_GetFreeBox(false);
+    }
+  }
+  account.SaveGoogleData();
+}
+
+void RecordReady(bool new_profile) {
+  Account& account = *Account::Instance();
+  if (new_profile) {
+    account.RankingFlag = 0;
+    account.CheckFlagLanguage();
+    PushMgr::Instance()->SendPush_GetFreeBox(false);
+  }
+  account.m_playtime_checkstart = true;
+  AdMgr& ads = *AdMgr::Instance();
+  ads.StartAdsLoad();
+  if (account.m_userid.empty()) ads.start_CsNameCreate();
+  GooglePlayMgr::Instance()->StartRoutine(SyncCloud(new_profile));
+}
+
+void ShowRewardAd(PlayRewardAd::Callback done, int spot) {
+  AdMgr::Instance()->ShowRewardAd(
+      [done = std::move(done)](AdMgr::ADRewardType result) {
+        if (done) done(static_cast<ADRewardType>(static_cast<int>(result)));
+      },
+      spot);
+}
+
+// Advertisements, analytics and the games service for play, and its boot tasks.
+void FillPlayHooks(PlayHooks& p) {
+  p.check_reward_ad = [] { return AdMgr::Instance()->CheckRewardAD(); };
+  p.show_banner = [] { AdMgr::Instance()->ShowBannerAd(); };
+  p.destroy_banner = [] { AdMgr::Instance()->Destroy_banner(); };
+  p.show_square_banner = [] { AdMgr::Instance()->ShowSquareBannerAd(); };
+  p.destroy_square_banner = [] { AdMgr::Instance()->Destroy_Squarebanner(); };
+  p.show_interstitial = [] { AdMgr::Instance()->ShowInterstitial_Ad(nullptr); };
+  p.reload_ads = [] { AdMgr::Instance()->ReloadAll(); };
+  p.log_event = LogEvent;
+  p.report_score = [](int score, int type) { GooglePlayMgr::Instance()->ReportScore(score, type); };
+  p.unlock_achievement = [](int type) { GooglePlayMgr::Instance()->UnlockAchievement(type); };
+  p.record_ready = RecordReady;
+  p.services_ready = [] {
+    const Account& account = *Account::Instance();
+    const AdMgr& ads = *AdMgr::Instance();
+    return account.DisableAds || account.m_adfreebuy || ads.banners_requested();
+  };
+}
+
+// The record reports events and uploads its cloud text.
+void FillAccountHooks(AccountHooks& a) {
+  a.log_event = [](std::string_view event) { LogEvent(event, {}, {}); };
+  a.save_to_cloud = [](const std::string& text) { GooglePlayMgr::Instance()->SaveToCloud(text); };
+}
+
+// The upkeep refreshes the mission notice of the scene that is up.
+void FillAdMgrHooks(AdMgrHooks& d) {
+  d.refresh_missions = [](const std::string& scene) {
+    if (scene == "Game" && Game::instance != nullptr) Game::instance->UpdateClearCheckAchievement();
+  };
 }
 
 }  // namespace
@@ -50,8 +157,8 @@ void FillHookRegistries() {
   FillPlayScreens(CurrentPlayScreens() = {});
   FillUnitHooks(CurrentUnitHooks() = {});
   FillRankingUiHooks(CurrentRankingUiHooks() = {});
-  // Until the service stand-ins of platform/services register here, play's and the record's
-  // reports fall back to play/interim_services.cpp and to nothing.
-  CurrentPlayHooks() = {};
-  CurrentAccountHooks() = {};
+  FillPlayHooks(CurrentPlayHooks() = {});
+  PlayRewardAd::Hook() = ShowRewardAd;
+  FillAccountHooks(CurrentAccountHooks() = {});
+  FillAdMgrHooks(CurrentAdMgrHooks() = {});
 }

@@ -5,7 +5,9 @@
 //   PlayScreens (play/play_screens.h)     the screens play opens, from screens/
 //   PlayHooks (play/play_hooks.h)         advertisements, analytics, games service
 //   UnitHooks (playfield/unit_hooks.h)    what the units ask of the play controller
+//   PlayRewardAd (play/reward_ad.h)       the rewarded videos play asks for
 //   AccountHooks (core/account.h)         analytics and the cloud save of the record
+//   AdMgrHooks (online/ad_mgr.h)          the scene refresh of the advertisement upkeep
 //   RankingUiHooks (online/ranking_ui.h)  the screens the ranking exchanges open
 // Tests assign single members, or {} to clear a registry.
 void FillHookRegistries();

@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include "app/hook_registries.h"
+#include "app/service_stand_ins.h"
 #include "core/account.h"
 #include "core/app_context.h"
 #include "core/core_settings.h"
@@ -59,7 +60,11 @@ const std::vector<Step>& Steps() {
          DBMgr::Instance();
          StageScore::Instance();
        }},
-      {"service stand-ins", [](AppContext*) { FillHookRegistries(); }},
+      {"service stand-ins",
+       [](AppContext* c) {
+         if (c != nullptr) StartServiceStandIns(*c);
+         FillHookRegistries();
+       }},
       // The client is made by the first exchange, with the settings of that moment.
       {"ranking", [](AppContext*) { RankingMgr::Instance(); }},
   };

@@ -45,7 +45,7 @@ void Call(const AdMgr::Callback& callback, AdMgr::ADRewardType result) {
 
 }  // namespace
 
-AdMgrHooks& AdMgr::hooks() {
+AdMgrHooks& CurrentAdMgrHooks() {
   static AdMgrHooks hooks;
   return hooks;
 }
@@ -82,13 +82,13 @@ bool AdMgr::ServiceReady(const char* operation) {
 zv::Routine AdMgr::StartProcess() {
   Account& account = *Account::Instance();
   if (account.DisableAds) {
-    if (auto& skip = hooks().skip_consent) skip();
+    if (auto& skip = CurrentAdMgrHooks().skip_consent) skip();
     co_return;
   }
-  if (auto& start = hooks().start_consent) start();
-  if (hooks().consent_ended)
+  if (auto& start = CurrentAdMgrHooks().start_consent) start();
+  if (CurrentAdMgrHooks().consent_ended)
     co_await zv::WaitUntil{[] {
-      auto& ended = AdMgr::hooks().consent_ended;
+      auto& ended = CurrentAdMgrHooks().consent_ended;
       return !ended || ended();
     }};
   bool started = false;

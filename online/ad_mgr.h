@@ -38,6 +38,8 @@ struct AdMgrHooks {
   std::function<void()> cs_name_create;
 };
 
+AdMgrHooks& CurrentAdMgrHooks();
+
 class AdMgr : public Singleton<AdMgr> {
  public:
   enum class ADRewardType {
@@ -61,7 +63,6 @@ class AdMgr : public Singleton<AdMgr> {
   void Initialize(zv::AdServiceSettings settings, AdUnitIds ids = {});
   bool initialized() const { return static_cast<bool>(service_); }
   zv::AdService* service() { return service_.get(); }
-  static AdMgrHooks& hooks();
 
   void StartAdsLoad();
   void ShowBannerAd();
@@ -99,6 +100,7 @@ class AdMgr : public Singleton<AdMgr> {
   bool m_is_rewardedInterstitial_loading = false;
   DateTime interstitialLoadedAtUtc, rewardedVideoLoadedAtUtc_1, rewardedVideoLoadedAtUtc_2,
       rewardinterstitialLoadedAtUtc;
+  bool banners_requested() const { return static_cast<bool>(banner_view); }
   bool has_interstitial() const { return static_cast<bool>(interstital_ad); }
   bool has_rewarded(int slot) const {
     return static_cast<bool>(slot == 1 ? rewardedVideo_1 : rewardedVideo_2);

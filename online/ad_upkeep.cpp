@@ -87,7 +87,7 @@ void AdMgr::ResetDaily() {
   Account::Instance()->ResetDailyAchievements();
   const std::string scene = ActiveSceneName();
   if (scene != "Title" && scene != "Game") return;
-  if (auto& refresh = hooks().refresh_missions) refresh(scene);
+  if (auto& refresh = CurrentAdMgrHooks().refresh_missions) refresh(scene);
 }
 
 void AdMgr::LoadData_stage() {
@@ -115,6 +115,6 @@ void AdMgr::start_CsNameCreate() {
 
 zv::Routine AdMgr::CsNameCreate() {
   // Until the customer-service client is registered the id stays empty; the next boot asks.
-  if (auto& request = hooks().cs_name_create) request();
+  if (auto& request = CurrentAdMgrHooks().cs_name_create) request();
   co_await zv::NextFrame{};
 }

@@ -12,6 +12,7 @@
 #include "core/sound_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/button.h"
+#include "play/play_hooks.h"
 #include "play/play_settings.h"
 #include "play/stage_record_check.h"
 #include "playfield/game_unit_factory.h"
@@ -61,16 +62,19 @@ void PrepareInterimRun(const InterimLaunch& launch) {
   const bool first_start = !account.record_ready();
   if (first_start) {
     const DateTime now = DateTime::Now();
+    bool new_profile = false;
     if (auto loaded = SaveDataUtility::Load(SaveDataUtility::kSaveDataKey)) {
       SaveDataUtility::ApplyLoaded(*loaded, account, now);
     } else {
       account.ApplyNewProfile(now);
+      new_profile = true;
     }
     GlobalVariables::Instance()->Initialize();
     SoundManager::Instance()->Initialize();
     StageScore::Instance()->Initialize();
     DBMgr::Instance()->Initialize();
     DBMgr::Instance()->LoadDataBase();
+    PlayServices::RecordReady(new_profile);
   }
   GameUnitFactory& factory = *GameUnitFactory::Instance();
   if (!account.m_datais_created2) {
@@ -128,5 +132,10 @@ void InterimLauncher::ShowPlayButton() {
 
 zv::Routine InterimLauncher::EnterPlay() {
   co_await zv::NextFrame{};
+  // The boot's service tasks get a moment, so that play's first banner request finds one.
+  const double give_up = zv::Engine::current().time().realtime + kServicesWait;
+  co_await zv::WaitUntil{[give_up] {
+    return PlayServices::ServicesReady() || zv::Engine::current().time().realtime >= give_up;
+  }};
   zv::Engine::current().scenes().Load("Game");
 }

@@ -35,6 +35,8 @@ void PrepareInterimRun(const InterimLaunch& launch);
 class InterimLauncher : public zv::Component {
  public:
   static constexpr const char* kPlayButtonPath = "UI Root/PlayButton";
+  // Longest wait, in real seconds, for the services before play starts.
+  static constexpr double kServicesWait = 3.0;
   void Start() override;
 
  private:

@@ -83,7 +83,8 @@ zv::Routine Game::LeaveBegin() {
   // time so that a pause or the speed-up does not change it.
   const float wait = m_screen_ta != nullptr ? m_screen_ta->duration : 0.0f;
   co_await zv::WaitRealtime{wait};
-  // The advertisement stand-ins have nothing to reload; leaving never waits for them.
+  // Fresh adverts for the next scene; leaving never waits for them.
+  PlayServices::ReloadAds();
 }
 
 void Game::LeaveTo(const std::string& scene) {

@@ -1,7 +1,7 @@
 #pragma once
 // Rewarded videos as the play scene asks for them: by reward spot, answered with the
-// advertisement service's result. The online layer registers the real service; until then the
-// local stand-in overlay plays them (platform/services).
+// advertisement service's result. app/ registers the advertisement manager; without it every
+// request answers LoadFail.
 #include <functional>
 
 // The result a rewarded video reports.
@@ -18,7 +18,7 @@ namespace PlayRewardAd {
 
 using Callback = std::function<void(ADRewardType)>;
 
-// The registered service; empty means the stand-in.
+// The registered service.
 std::function<void(Callback, int getspot)>& Hook();
 
 // Shows the rewarded video of `getspot` (1 to 10). An earned reward sets the spot's flag in the

@@ -40,6 +40,8 @@ class OsServices {
   static void Install(OsServices* services);
 
   const OsSettings& settings() const { return settings_; }
+  // The run's settings (the app calls this once on the current services).
+  void Configure(OsSettings settings) { settings_ = std::move(settings); }
   DeviceLocale Locale() const;
   bool NetworkReachable() const;
   int ApiLevel() const { return settings_.api_level; }

@@ -19,7 +19,7 @@ namespace {
 constexpr int kSortingOrder = 1000;  // above every screen of the game
 constexpr float kScreenHalfHeight = 640.0f;
 // Banner sizes in reference units: the service's units at two reference units each.
-constexpr float kTopBannerHeight = 100.0f;
+constexpr float kTopBannerHeight = 64.0f;
 constexpr float kSquareWidth = 540.0f, kSquareHeight = 450.0f;
 
 Sprite* AddBox(Node* parent, const char* name, float width, float height, Color color,

@@ -58,6 +58,8 @@ void GamesService::AuthenticateAuto(std::function<void(ServiceStatus)> answer) {
 void GamesService::AuthenticateManual(std::function<void(ServiceStatus)> answer) {
   After([this, answer = std::move(answer)] {
     signed_in_ = settings_.sign_in_succeeds;
+    // The local player's records start with the first sign-in.
+    if (signed_in_) ChangeRecords([](nlohmann::json& g) { g["player"] = "local player"; });
     if (answer) answer(signed_in_ ? ServiceStatus::Success : ServiceStatus::Failure);
   });
 }

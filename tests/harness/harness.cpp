@@ -35,6 +35,10 @@ Harness::Harness(HarnessOptions options) {
     owns_data_dir_ = true;
   }
   DefineGameConfig(config_);
+  // Tests ask for adverts and reminder timers themselves: none by default.
+  std::string unused;
+  config_.SetFromText("ads.empty_loads", "true", unused);
+  config_.SetFromText("reminders.system_timers", "off", unused);
   prefs_ = zv::PreferenceStore::Open(data_dir_);
   context_ = std::make_unique<AppContext>(data_dir_, config_, prefs_.get());
   if (options.draw) {

@@ -111,8 +111,8 @@ TEST_F(AdMgrTest, BannersFollowRequestsAndTheAdFreeFlag) {
 TEST_F(AdMgrTest, DisabledAdsSkipConsentAndAnswerAtOnce) {
   account().DisableAds = true;
   bool skipped = false, consent_started = false;
-  AdMgr::hooks().skip_consent = [&] { skipped = true; };
-  AdMgr::hooks().start_consent = [&] { consent_started = true; };
+  CurrentAdMgrHooks().skip_consent = [&] { skipped = true; };
+  CurrentAdMgrHooks().start_consent = [&] { consent_started = true; };
   AdMgr& ads = *AdMgr::Instance();
   ads.Initialize(AdSettings());
   Seconds(1.0f);

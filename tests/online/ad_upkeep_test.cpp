@@ -55,7 +55,7 @@ TEST_F(AdUpkeepTest, MidnightStartsANewDayInTheLobbyButNotInTheBoot) {
   clock_.SetLocal({2026, 12, 26, 23, 59, 50, 0});
   globals.SetAttendance(DateTime::Now());
   std::vector<std::string> refreshed;
-  AdMgr::hooks().refresh_missions = [&](const std::string& scene) { refreshed.push_back(scene); };
+  CurrentAdMgrHooks().refresh_missions = [&](const std::string& scene) { refreshed.push_back(scene); };
   AdMgr::Instance();
   account().m_firstAttendance = false;
   account().Achievement_Daily_StageStart_Count = 3;

@@ -29,17 +29,22 @@ class ServicesTest : public ::testing::Test {
         use_clock_(clock_),
         os_(zv::OsSettings{}, std::make_unique<zv::RecordingUrlOpener>()) {
     clock_.SetLocal({2026, 12, 26, 12, 0, 0, 0});
+    // Each test starts its own managers on its own settings.
+    for (zv::Component* made : std::initializer_list<zv::Component*>{
+             AdMgr::InstanceOrNull(), GooglePlayMgr::InstanceOrNull(),
+             FirebaseMgr::InstanceOrNull(), PushMgr::InstanceOrNull()})
+      if (made != nullptr) zv::Node::DestroyImmediate(made->node());
     zv::OsServices::Install(&os_);
     auto& scenes = harness_.engine().scenes();
     for (const char* name : {"Start", "Title"})
       if (!scenes.Has(name)) scenes.Register(name, [](zv::Scene&) {});
     scenes.LoadNow("Start");
-    AdMgr::hooks() = {};
+    CurrentAdMgrHooks() = {};
     account().MarkRecordReady();
   }
 
   ~ServicesTest() override {
-    AdMgr::hooks() = {};
+    CurrentAdMgrHooks() = {};
     zv::OsServices::Install(nullptr);
   }
 

@@ -171,7 +171,7 @@ namespace {
 TEST_F(Leaving, TheStageTenMilestoneIsLoggedOnce) {
   for (const bool first : {true, false}) {
     SCOPED_TRACE(first ? "first" : "again");
-    std::filesystem::remove(h_.data_dir() / "analytics.jsonl");
+    analytics_.clear();
     Start(9);
     if (first) account().m_stage_clear_10 = false;
     account().select_stagenum = 9;

@@ -4,6 +4,8 @@
 // hand.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <fstream>
 #include <string>
 #include <vector>
@@ -37,6 +39,13 @@ class StageEndTest : public ::testing::Test {
       return ShopStandIn();
     };
     CurrentPlayScreens().open_help = nullptr;
+    // What play reports to analytics, kept here (the service drops events until it is ready).
+    CurrentPlayHooks().log_event = [this](std::string_view event, std::string_view param,
+                                          std::string_view value) {
+      nlohmann::json line = {{"event", std::string(event)}};
+      if (!param.empty()) line["params"] = {{std::string(param), std::string(value)}};
+      analytics_.push_back(line.dump());
+    };
   }
   ~StageEndTest() override {
     CurrentPlayScreens() = {};
@@ -73,13 +82,8 @@ class StageEndTest : public ::testing::Test {
     return "";
   }
 
-  // Analytics lines the stand-in wrote, one JSON text each.
-  std::vector<std::string> AnalyticsLines() const {
-    std::vector<std::string> lines;
-    std::ifstream in(h_.data_dir() / "analytics.jsonl");
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  }
+  // Analytics events play reported, one JSON text each.
+  const std::vector<std::string>& AnalyticsLines() const { return analytics_; }
   bool Logged(const std::string& fragment) const {
     for (const std::string& l : AnalyticsLines())
       if (l.find(fragment) != std::string::npos) return true;
@@ -96,6 +100,7 @@ class StageEndTest : public ::testing::Test {
 
   Harness h_;
   PlayDriver d_;
+  std::vector<std::string> analytics_;
   int shop_opens_ = 0;
   int shop_tab_ = 0;
   PanelCallback shop_done_;
