@@ -4,10 +4,12 @@
 
 #include "core/account.h"
 #include "core/save_data_utility.h"
+#include "online/ad_mgr.h"
 #include "platform/engine/node.h"
 #include "platform/ui/sprite.h"
 #include "play/game.h"
 #include "screens/interim/interim_ui.h"
+#include "screens/interstitial_rule.h"
 #include "screens/play_screen_openers.h"
 
 using interim_ui::OnClick;
@@ -38,6 +40,7 @@ void GameClearPanel::Open(int clearstar, int /*addstar*/, bool isclear, int game
   answered_ = false;
   isclear_ = isclear;
   gamemode_ = gamemode;
+  current_stage_ = current_stage;
   Account& account = *Account::Instance();
   // The caller has added a gauge reward already; the screen presents it.
   shown_carat_ = account.m_myjewel - (pluscarat == 1 || pluscarat == 2 ? 20 : 0);
@@ -94,7 +97,17 @@ void GameClearPanel::Answer(MessageBox::ResultType result) {
   if (answered_ || !isOpened) return;
   answered_ = true;
   result_ = result;
+  AdMgr& ads = *AdMgr::Instance();
+  ads.Destroy_Squarebanner();
   interim_ui::LastLook();
+  Account& account = *Account::Instance();
+  if (!account.m_adfreebuy && !account.m_clear_video) {
+    const ClearLeave leave = result == MessageBox::ResultType::ClearNext     ? ClearLeave::Next
+                             : result == MessageBox::ResultType::ClearReplay ? ClearLeave::Replay
+                                                                             : ClearLeave::Home;
+    if (CountTowardInterstitial(account, leave, gamemode_, current_stage_))
+      ads.ShowInterstitial_Ad(nullptr);
+  }
   Close();
 }
 

@@ -30,5 +30,6 @@ class GameClearPanel : public Panel, public EndOfPlayScreen {
   bool answered_ = false;
   bool isclear_ = false;
   int gamemode_ = 0;
+  int current_stage_ = 0;
   int shown_carat_ = 0;
 };

@@ -1,0 +1,25 @@
+#include "screens/interstitial_rule.h"
+
+#include "core/account.h"
+#include "core/save_data_utility.h"
+
+bool CountTowardInterstitial(Account& account, ClearLeave leave, int gamemode, int current_stage) {
+  if (gamemode == 0) {
+    ++account.m_adcount_new;
+    const bool early = current_stage <= 15 && account.Last_ClearStageNum() <= 14 &&
+                       (leave == ClearLeave::Replay || account.m_earlystagecount <= 14);
+    if (early) {
+      --account.m_adcount_new;
+      return false;
+    }
+    if (account.m_adcount_new < (current_stage <= 49 ? 2 : 1)) return false;
+    account.m_adcount_new = 0;
+  } else {
+    if (leave == ClearLeave::Next) return false;
+    ++account.m_adcount_new_mode;
+    if (account.m_adcount_new_mode < (account.Last_ClearStageNum() < 15 ? 3 : 1)) return false;
+    account.m_adcount_new_mode = 0;
+  }
+  SaveDataUtility::Save();
+  return true;
+}
