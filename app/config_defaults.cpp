@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/config_keys.h"
+#include "editor/editor_settings.h"
 #include "online/ranking_defaults.h"
 #include "platform/os/config.h"
 
@@ -29,4 +30,5 @@ void DefineGameConfig(zv::Config& config) {
                       "the developer's store page");
 
   DefineServiceConfig(config);
+  DefineEditorConfig(config);
 }

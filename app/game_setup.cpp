@@ -5,6 +5,7 @@
 #include "core/core_ui.h"
 #include "core/frame_sync.h"
 #include "core/player_notices.h"
+#include "editor/new_map_tool.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/ui/ui_system.h"
@@ -24,6 +25,7 @@ void RegisterGame(zv::Engine& engine) {
   RegisterPlayfieldComponents(types);  // after the core UI: it needs the pooled-object marker
   types.Register<FrameSync60_OptionA_Boot>("FrameSync60_OptionA_Boot");
   RegisterPlay(engine);
+  RegisterEditor(engine);
   RegisterPlayerNotices(engine);
   RegisterScreenComponents(types);
 }

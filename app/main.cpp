@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
   app.add_option("--data-dir", data_dir, "folder for saves, logs and caches")
       ->capture_default_str();
   app.add_option("--config", config_file, "settings file (JSON)")->capture_default_str();
-  app.add_option("--scene", options.first_scene, "start in this scene instead of the first one");
+  app.add_option("--scene", options.first_scene,
+                 "start in this scene instead of the first one (the level editor: MapTool)");
   app.add_flag("--headless", options.headless, "draw offscreen, no window (with --frames)");
   app.add_option("--frames", frames, "quit after this many logic frames (1/60 s each)")
       ->check(CLI::PositiveNumber);

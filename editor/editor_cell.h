@@ -38,6 +38,7 @@ struct EditorCell {
   int turn = 0;  // degrees counter-clockwise in the plane of the screen
   int width = kBlockSize;
   int height = kBlockSize;
+  int raise = 0;  // units above the cell's centre (a wall taller than one row)
   bool label_shown = false;
   int label = 1;  // the hit-point label's number
   LabelColor label_color = LabelColor::White;

@@ -15,6 +15,7 @@ void EditorGrid::Resize(int rows) {
 void EditorGrid::Clear(EditorCell& c) {
   c.turn = 0;
   c.height = kBlockSize;
+  c.raise = 0;
   c.piece_shown = false;
   c.label_shown = false;
   c.BlockType = piece::kEmpty;
@@ -41,4 +42,5 @@ void EditorGrid::DeleteLine(int row) {
 void EditorGrid::MoveBlock(CellPos a, CellPos b) {
   if (!Contains(a.row, a.column) || !Contains(b.row, b.column)) return;
   std::swap(cell(a), cell(b));
+  cell(a).raise = cell(b).raise = 0;  // both pieces sit centred in their new cells
 }

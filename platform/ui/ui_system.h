@@ -43,6 +43,7 @@ class UiSystem : public FrameRenderer {
 
   Color clear_color{0.05f, 0.06f, 0.1f, 1.0f};
   SpriteAtlas* sprites() { return sprites_.get(); }
+  Renderer* renderer() const { return renderer_; }
   Fonts* fonts() { return fonts_.get(); }
   static UiSystem* current() { return current_; }
 

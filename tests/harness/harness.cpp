@@ -95,10 +95,14 @@ zv::Node* Harness::Find(const std::string& path) const {
 std::optional<zv::Vec2> Harness::ReferenceCenter(const std::string& path) const {
   zv::Node* node = Find(path);
   if (node == nullptr) return std::nullopt;
-  auto* widget = node->GetComponent<zv::Widget>();
   auto* root = node->GetComponentInParent<zv::UiRoot>();
-  if (widget == nullptr || root == nullptr) return std::nullopt;
-  return widget->ReferenceCenter(*root);
+  if (root == nullptr) return std::nullopt;
+  if (auto* widget = node->GetComponent<zv::Widget>()) return widget->ReferenceCenter(*root);
+  if (auto* area = node->GetComponent<zv::PressCollider>()) {  // a press area that draws nothing
+    const zv::Rect r = area->ReferenceRect(*root);
+    return zv::Vec2{r.x + r.w / 2, r.y + r.h / 2};
+  }
+  return std::nullopt;
 }
 
 bool Harness::Press(const std::string& path) {

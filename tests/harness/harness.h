@@ -56,7 +56,7 @@ class Harness {
   // The text of the label at `path`, or "" when there is none.
   std::string LabelText(const std::string& path) const;
   bool Screenshot(const std::filesystem::path& png);
-  // Where the widget at `path` draws its centre, in reference units.
+  // Where the widget (or press area) at `path` has its centre, in reference units.
   std::optional<zv::Vec2> ReferenceCenter(const std::string& path) const;
 
  private:
