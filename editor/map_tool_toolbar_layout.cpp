@@ -115,6 +115,8 @@ zv::Label* Caption(zv::Node* parent, const std::string& key, float w, float h, i
   l->color = {0.08f, 0.1f, 0.18f, 1};
   l->effect = zv::LabelEffect::None;
   l->text = zv::Localization::Get(key);
+  // One word stays on one line (smaller) instead of breaking inside itself.
+  if (l->text.find(' ') == std::string::npos) l->max_lines = 1;
   n->AddComponent<zv::Localize>()->key = key;
   return l;
 }
@@ -129,9 +131,7 @@ void NewMapTool::BuildToolbar(zv::Node* bar) {
     bg->sprite_name = sprite;
     bg->width = w;
     bg->height = h;
-    bg->depth = 10;
-    bg->type = zv::SpriteType::Sliced;
-    bg->border[0] = bg->border[1] = bg->border[2] = bg->border[3] = 14;
+    bg->depth = 10;  // drawn whole: these buttons are smaller than the picture's slice border
     auto* b = n->AddComponent<zv::Button>();
     b->pressed_scale = 0.94f;
     b->on_click.push_back([this, name] {
@@ -237,7 +237,7 @@ void NewMapTool::BuildToolbar(zv::Node* bar) {
         Caption(n, look.caption, 34, 40, 22)->node()->local_position = {16, 0, 0};
       }
     } else {
-      Caption(n, CaptionKey(name), kW - 6, kH - 4, 20);
+      Caption(n, CaptionKey(name), kW - 6, kH - 4, 17);
     }
   }
   zv::Node* scroll = bar->Find("BtnScroll");
