@@ -24,6 +24,7 @@ GridSnapshot savecurrentblock(const EditorGrid& grid) {
 namespace {
 
 void Draw(EditorGrid& grid, EditorCell& c, const StateIn_Map& record) {
+  c.raise = 0;  // every redrawn piece sits centred in its cell
   const int type = ToInt(record.bricktype);
   if (type == 0) return;
   c.piece_shown = true;

@@ -8,6 +8,7 @@
 
 #include "editor/cell_names.h"
 #include "editor/grid_snapshot.h"
+#include "editor/piece_catalogue.h"
 #include "editor/piece_sprite.h"
 
 namespace {
@@ -341,18 +342,9 @@ void MoveLine(EditorGrid& grid, int source_row, int destination_row) {
     int BlockType;
   };
   auto turned = [](int turn, BrickType t0, BrickType t90, BrickType t180, BrickType t270) {
-    switch (NormalTurn(turn)) {
-      case 0:
-        return std::optional(t0);
-      case 90:
-        return std::optional(t90);
-      case 180:
-        return std::optional(t180);
-      case 270:
-        return std::optional(t270);
-      default:
-        return std::optional<BrickType>();
-    }
+    BrickType out = BrickType::None;
+    return TriangleForTurn(NormalTurn(turn), t0, t90, t180, t270, out) ? std::optional(out)
+                                                                       : std::nullopt;
   };
   using BT = BrickType;
   std::array<std::optional<Copied>, kGridColumns> records;

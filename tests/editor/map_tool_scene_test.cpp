@@ -206,6 +206,22 @@ TEST_F(MapToolScene, ClickToolsKeepTheirCountsAndHalfFinishedStates) {
   EXPECT_EQ(At(6, 5).BlockType, piece::kBomb);
 }
 
+TEST_F(MapToolScene, AWallIsRaisedOverItsRowsAndSitsCentredAfterASwap) {
+  ASSERT_TRUE(Tool("Btn_Wall1_3"));
+  ASSERT_TRUE(Click(7, 1));
+  EXPECT_EQ(At(7, 1).sprite, PS::Huddle);
+  EXPECT_EQ(At(7, 1).height, 180);
+  EXPECT_EQ(At(7, 1).raise, 46);
+  EXPECT_FLOAT_EQ(h.Find(CellPath(7, 1) + "/Sprite_BodyS")->local_position.y, 46.0f);
+  ASSERT_TRUE(Tool("BtnMove"));
+  ASSERT_TRUE(Click(7, 1));
+  ASSERT_TRUE(Click(7, 2));
+  EXPECT_FALSE(At(7, 1).piece_shown);
+  EXPECT_EQ(At(7, 2).sprite, PS::Huddle);
+  EXPECT_EQ(At(7, 2).raise, 0);
+  EXPECT_FLOAT_EQ(h.Find(CellPath(7, 2) + "/Sprite_BodyS")->local_position.y, 0.0f);
+}
+
 TEST_F(MapToolScene, UndoGoesBackOneEditOnce) {
   ASSERT_TRUE(Tool("Btn_Brick0"));
   ASSERT_TRUE(Click(1, 1));  // edit 1
