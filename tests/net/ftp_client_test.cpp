@@ -4,6 +4,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 
 #include "platform/net/ftp_client.h"
@@ -112,6 +114,37 @@ TEST(FtpClientSafety, AServerThatNeverAnswersTimesOut) {
   EXPECT_FALSE(r.ok);
   EXPECT_FALSE(r.error.empty());
   close(s);
+}
+
+}  // namespace
+
+namespace {
+
+// Another FTP server, when ZENTROVALLE_TEST_FTP_SERVER=host:port names one (with
+// ZENTROVALLE_TEST_FTP_USER and _PASSWORD, anonymous by default): the client's round trip
+// through a folder it may write to (ZENTROVALLE_TEST_FTP_FOLDER, the login folder by default).
+TEST(FtpClientOtherServer, UploadRenameListAndDownload) {
+  const char* host = std::getenv("ZENTROVALLE_TEST_FTP_SERVER");
+  if (host == nullptr || *host == '\0') GTEST_SKIP() << "ZENTROVALLE_TEST_FTP_SERVER not set";
+  auto env = [](const char* name, const char* fallback) {
+    const char* v = std::getenv(name);
+    return std::string(v != nullptr && *v != '\0' ? v : fallback);
+  };
+  zv::FtpSettings s;
+  s.host = host;
+  s.user = env("ZENTROVALLE_TEST_FTP_USER", "anonymous");
+  s.password = env("ZENTROVALLE_TEST_FTP_PASSWORD", "");
+  const std::string folder = env("ZENTROVALLE_TEST_FTP_FOLDER", "");
+  zv::FtpClient ftp(s);
+  const std::string text = "[data]\r\n0,\r\n[data]\r\n0,\r\n";
+  auto up = ftp.Upload(folder + ".zv-check.txt.part", text, folder + "zv-check.txt");
+  ASSERT_TRUE(up.ok) << up.error << " " << up.status_line;
+  auto list = ftp.List(folder);
+  ASSERT_TRUE(list.ok) << list.error;
+  EXPECT_NE(std::find(list.names.begin(), list.names.end(), "zv-check.txt"), list.names.end());
+  auto got = ftp.Download(folder + "zv-check.txt", 1024);
+  ASSERT_TRUE(got.ok) << got.error;
+  EXPECT_EQ(got.bytes, text);
 }
 
 }  // namespace
