@@ -111,11 +111,7 @@ void RecordReady(bool new_profile) {
 }
 
 void ShowRewardAd(PlayRewardAd::Callback done, int spot) {
-  AdMgr::Instance()->ShowRewardAd(
-      [done = std::move(done)](AdMgr::ADRewardType result) {
-        if (done) done(static_cast<ADRewardType>(static_cast<int>(result)));
-      },
-      spot);
+  AdMgr::Instance()->ShowRewardAd(std::move(done), spot);
 }
 
 // Advertisements, analytics and the games service for play, and its boot tasks.

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "core/ad_reward_type.h"
 #include "core/date_time.h"
 #include "core/singleton.h"
 #include "platform/services/ad_service.h"
@@ -42,14 +43,7 @@ AdMgrHooks& CurrentAdMgrHooks();
 
 class AdMgr : public Singleton<AdMgr> {
  public:
-  enum class ADRewardType {
-    None = 0,
-    Playing = 1,
-    Close = 2,
-    RewardClose = 3,
-    ADFREEBUY = 4,
-    LoadFail = 5
-  };
+  using ADRewardType = ::ADRewardType;
   using Callback = std::function<void(ADRewardType)>;
 
   static constexpr std::chrono::minutes FullscreenAdMaxAge{50};

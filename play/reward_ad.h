@@ -4,15 +4,7 @@
 // request answers LoadFail.
 #include <functional>
 
-// The result a rewarded video reports.
-enum class ADRewardType {
-  None = 0,
-  Playing = 1,
-  Close = 2,
-  RewardClose = 3,
-  ADFREEBUY = 4,
-  LoadFail = 5
-};
+#include "core/ad_reward_type.h"
 
 namespace PlayRewardAd {
 

@@ -7,6 +7,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/node.h"
+#include "platform/services/overlay_widgets.h"
 #include "platform/services/trace_file.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
@@ -21,31 +22,6 @@ constexpr float kScreenHalfHeight = 640.0f;
 // Banner sizes in reference units: the service's units at two reference units each.
 constexpr float kTopBannerHeight = 64.0f;
 constexpr float kSquareWidth = 540.0f, kSquareHeight = 450.0f;
-
-Sprite* AddBox(Node* parent, const char* name, float width, float height, Color color,
-               float y = 0.0f) {
-  Node* n = parent->CreateChild(name);
-  n->local_position = {0.0f, y, 0.0f};
-  auto* box = n->AddComponent<Sprite>();
-  box->sprite_name = "ui_white";
-  box->width = width;
-  box->height = height;
-  box->color = color;
-  return box;
-}
-
-Label* AddLabel(Node* parent, const char* name, std::string text, float y, int size,
-                float width = 640.0f) {
-  Node* n = parent->CreateChild(name);
-  n->local_position = {0.0f, y, 0.0f};
-  auto* label = n->AddComponent<Label>();
-  label->text = std::move(text);
-  label->width = width;
-  label->height = static_cast<float>(size) * 1.6f;
-  label->font_size = size;
-  label->depth = 2;
-  return label;
-}
 
 }  // namespace
 
@@ -85,19 +61,11 @@ struct AdService::Overlay {
     // The cover takes every press beneath the advert.
     Sprite* cover = AddBox(full, "Cover", 720.0f, 1280.0f, {0.05f, 0.05f, 0.08f, 0.94f});
     cover->node()->AddComponent<PressTarget>();
-    AddLabel(full, "Title", "Test advertisement", 120.0f, 44);
-    AddLabel(full, "Kind", "", 50.0f, 28);
-    AddLabel(full, "Countdown", "", -60.0f, 64, 200.0f);
-    Node* close = full->CreateChild("Button_Close");
-    close->local_position = {290.0f, 570.0f, 0.0f};
-    auto* close_box = close->AddComponent<Sprite>();
-    close_box->sprite_name = "ui_white";
-    close_box->width = 96.0f;
-    close_box->height = 96.0f;
-    close_box->color = {0.3f, 0.3f, 0.35f, 1.0f};
-    close_box->depth = 3;
-    close->AddComponent<Button>()->on_click.push_back([this] { service->Dismiss(); });
-    AddLabel(close, "Label", "X", 0.0f, 40, 96.0f)->depth = 4;
+    AddText(full, "Title", "Test advertisement", 120.0f, 44);
+    AddText(full, "Kind", "", 50.0f, 28);
+    AddText(full, "Countdown", "", -60.0f, 64, 200.0f);
+    AddButton(full, "Button_Close", "X", 290.0f, 570.0f, 96.0f, 96.0f, {0.3f, 0.3f, 0.35f, 1.0f},
+              [this] { service->Dismiss(); });
     full->SetActive(false);
     return node;
   }
@@ -107,7 +75,7 @@ struct AdService::Overlay {
     Node* banner = root->CreateChild(name);
     banner->local_position = {0.0f, kScreenHalfHeight - height / 2.0f, 0.0f};
     AddBox(banner, "Body", width, height, {0.95f, 0.85f, 0.25f, 1.0f});
-    AddLabel(banner, "Label", text, 0.0f, 30, width - 20.0f)->color = {0.1f, 0.1f, 0.1f, 1.0f};
+    AddText(banner, "Label", text, 0.0f, 30, width - 20.0f)->color = {0.1f, 0.1f, 0.1f, 1.0f};
     banner->SetActive(false);
   }
 };
@@ -125,10 +93,6 @@ AdService::~AdService() {
   }
 }
 
-void AdService::After(float seconds, std::function<void()> deliver) {
-  pending_.push_back({seconds, std::move(deliver)});
-}
-
 void AdService::Trace(const char* step, AdKind kind, int id, const std::string& detail) {
   nlohmann::json line = {{"step", step}, {"kind", AdKindName(kind)}, {"id", id}};
   if (!detail.empty()) line["detail"] = detail;
@@ -137,7 +101,7 @@ void AdService::Trace(const char* step, AdKind kind, int id, const std::string& 
 }
 
 void AdService::Initialize(std::function<void()> done) {
-  After(settings_.start_seconds, [this, done = std::move(done)] {
+  answers_.After(settings_.start_seconds, [this, done = std::move(done)] {
     AppendJsonLine(settings_.trace, {{"step", "started"}});
     if (done) done();
   });
@@ -157,7 +121,7 @@ void AdService::LoadBanner(const std::shared_ptr<BannerAd>& banner) {
   banner->loading_ = true;
   Trace("load", banner->kind_, banner->id_);
   std::weak_ptr<BannerAd> weak = banner;
-  After(settings_.load_seconds, [this, weak] {
+  answers_.After(settings_.load_seconds, [this, weak] {
     auto b = weak.lock();
     if (!b || b->destroyed_) return;
     b->loading_ = false;
@@ -196,7 +160,7 @@ void AdService::DestroyBanner(BannerAd& banner) {
 void AdService::LoadFullScreen(AdKind kind, LoadDone done) {
   const int id = next_id_++;
   Trace("load", kind, id);
-  After(settings_.load_seconds, [this, kind, id, done = std::move(done)] {
+  answers_.After(settings_.load_seconds, [this, kind, id, done = std::move(done)] {
     if (settings_.fail_loads) {
       Trace("load_failed", kind, id, "error");
       if (done) done(nullptr, "test advertisement: load failed");
@@ -259,18 +223,7 @@ void AdService::Finish(bool earned) {
 }
 
 void AdService::Update(float unscaled_delta) {
-  // Answers due now; one may queue more, which wait for their own delay.
-  std::vector<Pending> due;
-  for (auto it = pending_.begin(); it != pending_.end();) {
-    it->left -= unscaled_delta;
-    if (it->left <= 0.0f) {
-      due.push_back(std::move(*it));
-      it = pending_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (Pending& p : due) p.deliver();
+  answers_.Advance(unscaled_delta);
 
   if (!showing_) return;
   if (!settings_.never_close) countdown_left_ -= unscaled_delta;

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/delayed_answers.h"
+
 namespace zv {
 
 struct AdServiceSettings {
@@ -98,18 +100,13 @@ class AdService {
   void Dismiss();
 
  private:
-  struct Pending {
-    float left;
-    std::function<void()> deliver;
-  };
-  void After(float seconds, std::function<void()> deliver);
   void Trace(const char* step, AdKind kind, int id, const std::string& detail = {});
   void Finish(bool earned);
   void SyncOverlay();
 
   struct Overlay;
   AdServiceSettings settings_;
-  std::vector<Pending> pending_;
+  DelayedAnswers answers_;
   std::vector<std::weak_ptr<BannerAd>> banners_;
   std::shared_ptr<FullScreenAd> showing_;
   float countdown_left_ = 0.0f;

@@ -4,6 +4,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/node.h"
 #include "platform/services/games_service.h"
+#include "platform/services/overlay_widgets.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/sprite.h"
@@ -14,18 +15,6 @@ namespace {
 
 constexpr int kSortingOrder = 990;  // above the game, below a test advertisement
 constexpr size_t kMaxRows = 16;
-
-Label* AddText(Node* parent, const std::string& name, const std::string& text, float y, int size) {
-  Node* n = parent->CreateChild(name);
-  n->local_position = {0.0f, y, 0.0f};
-  auto* label = n->AddComponent<Label>();
-  label->text = text;
-  label->width = 600.0f;
-  label->height = static_cast<float>(size) * 1.6f;
-  label->font_size = size;
-  label->depth = 2;
-  return label;
-}
 
 }  // namespace
 
@@ -59,12 +48,7 @@ void GamesService::ShowPanel(const char* title, const char* section) {
   root->use_sorting_order = true;
   root->sorting_order = kSortingOrder;
   panel_ = root;
-  Node* cover = node->CreateChild("Cover");
-  auto* box = cover->AddComponent<Sprite>();
-  box->sprite_name = "ui_white";
-  box->width = 720.0f;
-  box->height = 1280.0f;
-  box->color = {0.1f, 0.12f, 0.18f, 0.96f};
+  Node* cover = AddBox(node, "Cover", 720.0f, 1280.0f, {0.1f, 0.12f, 0.18f, 0.96f})->node();
   cover->AddComponent<PressTarget>();  // the game beneath takes no press
   AddText(node, "Title", std::string("Games service (test) - ") + title, 520.0f, 40);
 
@@ -85,16 +69,8 @@ void GamesService::ShowPanel(const char* title, const char* section) {
   }
   if (rows == 0) AddText(node, "Empty", "Nothing yet", y, 30);
 
-  Node* close = node->CreateChild("Button_Close");
-  close->local_position = {0.0f, -540.0f, 0.0f};
-  auto* close_box = close->AddComponent<Sprite>();
-  close_box->sprite_name = "ui_white";
-  close_box->width = 300.0f;
-  close_box->height = 96.0f;
-  close_box->color = {0.3f, 0.45f, 0.8f, 1.0f};
-  close_box->depth = 3;
-  close->AddComponent<Button>()->on_click.push_back([this] { ClosePanel(); });
-  AddText(close, "Label", "Close", 0.0f, 36)->depth = 4;
+  AddButton(node, "Button_Close", "Close", 0.0f, -540.0f, 300.0f, 96.0f, {0.3f, 0.45f, 0.8f, 1.0f},
+            [this] { ClosePanel(); });
 }
 
 }  // namespace zv

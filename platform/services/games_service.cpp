@@ -34,21 +34,11 @@ GamesService::GamesService(GamesServiceSettings settings) : settings_(std::move(
 
 void GamesService::After(std::function<void()> deliver, bool cloud) {
   if (cloud && settings_.never_answer) return;
-  pending_.push_back({settings_.answer_seconds, std::move(deliver)});
+  answers_.After(settings_.answer_seconds, std::move(deliver));
 }
 
 void GamesService::Update(float unscaled_delta) {
-  std::vector<Pending> due;
-  for (auto it = pending_.begin(); it != pending_.end();) {
-    it->left -= unscaled_delta;
-    if (it->left <= 0.0f) {
-      due.push_back(std::move(*it));
-      it = pending_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (Pending& p : due) p.deliver();
+  answers_.Advance(unscaled_delta);
 }
 
 void GamesService::AuthenticateAuto(std::function<void(ServiceStatus)> answer) {

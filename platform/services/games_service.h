@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/object_ref.h"
+#include "platform/services/delayed_answers.h"
 
 namespace zv {
 
@@ -80,10 +81,6 @@ class GamesService {
   std::filesystem::path cloud_dir() const;
 
  private:
-  struct Pending {
-    float left;
-    std::function<void()> deliver;
-  };
   void After(std::function<void()> deliver, bool cloud = false);
   void ChangeRecords(const std::function<void(nlohmann::json&)>& change);
   std::filesystem::path GamePath(const std::string& name) const;
@@ -93,7 +90,7 @@ class GamesService {
 
   GamesServiceSettings settings_;
   bool signed_in_ = false;
-  std::vector<Pending> pending_;
+  DelayedAnswers answers_;
   Ref<UiRoot> panel_;
 };
 

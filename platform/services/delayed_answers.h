@@ -1,0 +1,26 @@
+#pragma once
+// Answers a stand-in gives after a simulated delay: queued with their delay and delivered,
+// on the main thread, by the frame that passes it.
+#include <functional>
+#include <vector>
+
+namespace zv {
+
+class DelayedAnswers {
+ public:
+  void After(float seconds, std::function<void()> deliver) {
+    pending_.push_back({seconds, std::move(deliver)});
+  }
+  // Delivers every answer whose delay has passed; one may queue more, which wait their turn.
+  void Advance(float seconds);
+  bool empty() const { return pending_.empty(); }
+
+ private:
+  struct Pending {
+    float left;
+    std::function<void()> deliver;
+  };
+  std::vector<Pending> pending_;
+};
+
+}  // namespace zv
