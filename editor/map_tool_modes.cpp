@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <limits>
 
+#include <spdlog/spdlog.h>
+
 #include "editor/cell_names.h"
 #include "editor/grid_snapshot.h"
 #include "editor/piece_catalogue.h"
@@ -450,6 +452,34 @@ void MoveLine(EditorGrid& grid, int source_row, int destination_row) {
       c.label_shown = false;
     }
   }
+}
+
+bool MoveBlock2(EditorGrid& grid, CellPos clicked, CellPos moved) {
+  if (!grid.Contains(clicked.row, clicked.column) || !grid.Contains(moved.row, moved.column))
+    return false;
+  auto line = [&](int row) -> const ChangeSaveHP* {
+    for (const ChangeSaveHP& r : grid.m_LineHp) {
+      if (r.LineNum + 1 == row) return &r;
+    }
+    return nullptr;
+  };
+  const ChangeSaveHP* from_clicked = line(clicked.row);
+  const ChangeSaveHP* from_moved = line(moved.row);
+  if (from_clicked == nullptr || from_moved == nullptr) {
+    spdlog::warn("MoveBlock2: rows {} and {} need line hit points", clicked.row, moved.row);
+    return false;
+  }
+  const int before_clicked = grid.cell(clicked).BlockType;
+  const int before_moved = grid.cell(moved).BlockType;
+  spdlog::debug("getdata_before.BlockType = {} / {}", before_clicked, clicked.row);
+  spdlog::debug("getdata_move.BlockType = {} / {}", before_moved, moved.row);
+  grid.MoveBlock(clicked, moved);
+  auto hp = [](const ChangeSaveHP& r, int code_before) {
+    return code_before == piece::kBonusSquare ? r.BonusHp : r.Hp;
+  };
+  grid.cell(clicked).label = hp(*from_moved, before_clicked);
+  grid.cell(moved).label = hp(*from_clicked, before_moved);
+  return true;
 }
 
 void onBtnEvent(MapToolModes& m, EditorGrid& grid, TempSaveMap& undo, CellPos pos) {

@@ -65,5 +65,10 @@ void onBtnEvent(MapToolModes& modes, EditorGrid& grid, TempSaveMap& undo, CellPo
 // hidden or whose piece takes no hit points are left alone.
 void ApplyHpStep(EditorCell& cell, int plusnum);
 
+// A swap whose labels take the generated line hit points of the row each piece came from (the
+// bonus hit points where the receiving cell held a bonus square). No tool calls it; false, with
+// nothing swapped, when a row has no line record.
+bool MoveBlock2(EditorGrid& grid, CellPos clicked, CellPos moved);
+
 // Copies the source row's pieces onto the destination row (the source row is unchanged).
 void MoveLine(EditorGrid& grid, int source_row, int destination_row);

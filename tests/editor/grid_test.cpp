@@ -4,6 +4,7 @@
 #include "editor/editor_grid.h"
 #include "editor/grid_snapshot.h"
 #include "editor/map_text.h"
+#include "editor/map_tool_modes.h"
 #include "editor/piece_catalogue.h"
 #include "editor/temp_save_map.h"
 #include "playfield/stage_map.h"
@@ -181,4 +182,20 @@ TEST(MapTextTest, SaveAndLoadThroughTheGamesFormat) {
   untouched.cell(1, 1) = Piece(PieceSprite::brick_1);
   EXPECT_NE(LoadMapText(untouched, "[data]\n1,\n", "map/bad"), "");
   EXPECT_TRUE(untouched.cell(1, 1).piece_shown);
+}
+
+TEST(MoveBlock2, LabelsTakeTheLineHitPointsOfTheRowTheirPieceCameFrom) {
+  EditorGrid grid(12);
+  grid.cell(2, 1).piece_shown = grid.cell(5, 3).piece_shown = true;
+  grid.cell(2, 1).BlockType = piece::kBonusSquare;
+  grid.cell(5, 3).BlockType = piece::kSquare;
+  EXPECT_FALSE(MoveBlock2(grid, {2, 1}, {5, 3}));  // no line records yet: nothing moves
+  EXPECT_EQ(grid.cell(2, 1).BlockType, piece::kBonusSquare);
+
+  grid.m_LineHp = {{1, 10, 15}, {4, 40, 45}};  // rows 2 and 5
+  ASSERT_TRUE(MoveBlock2(grid, {2, 1}, {5, 3}));
+  EXPECT_EQ(grid.cell(2, 1).BlockType, piece::kSquare);
+  EXPECT_EQ(grid.cell(2, 1).label, 45);  // row 5's bonus: this cell held a bonus square
+  EXPECT_EQ(grid.cell(5, 3).BlockType, piece::kBonusSquare);
+  EXPECT_EQ(grid.cell(5, 3).label, 10);  // row 2's plain hit points
 }
