@@ -7,6 +7,7 @@
 // ZV_FUZZ_SECONDS=N runs each reader for N seconds instead of a fixed number of inputs;
 // ZV_FUZZ_SEED=N changes the mutations. A failure names the reader, seed and input number.
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -79,7 +80,9 @@ class CorpusFuzzTest : public CoreTest {
       SCOPED_TRACE(reader + " seed " + std::to_string(seed) + " input " + std::to_string(round));
       usable += read(input) ? 1 : 0;
       if (::testing::Test::HasFatalFailure()) break;
+      ++i;
     }
+    std::printf("%s: %ld inputs, %d usable\n", reader.c_str(), i, usable);
     return usable;
   }
 };
