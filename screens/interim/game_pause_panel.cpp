@@ -3,9 +3,11 @@
 #include "core/account.h"
 #include "core/save_data_utility.h"
 #include "core/time_manager.h"
+#include "online/ad_mgr.h"
 #include "platform/engine/node.h"
 #include "play/game.h"
 #include "screens/interim/interim_ui.h"
+#include "screens/interstitial_rule.h"
 #include "screens/play_screen_openers.h"
 
 using interim_ui::OnClick;
@@ -36,8 +38,10 @@ void GamePausePanel::Awake() {
   });
 }
 
-bool GamePausePanel::Open(int /*stagenum*/, int /*gamemode*/) {
+bool GamePausePanel::Open(int stagenum, int gamemode) {
   if (isOpened) return false;
+  stagenum_ = stagenum;
+  gamemode_ = gamemode;
   if (!Panel::Open()) return false;
   SetText(node(), "Group_Content/Button_BrickPass/Label",
           Account::Instance()->m_state_brickpass_possible ? "Brick pass: on" : "Brick pass: off");
@@ -63,6 +67,16 @@ void GamePausePanel::OnClickBrickPass() {
 void GamePausePanel::Answer(MessageBox::ResultType result) {
   if (!isOpened) return;
   result_ = result;
+  const bool home = result == MessageBox::ResultType::StageHome;
+  if (home || result == MessageBox::ResultType::StageReStart) {
+    AdMgr& ads = *AdMgr::Instance();
+    ads.Destroy_Squarebanner();
+    Account& account = *Account::Instance();
+    if (!account.m_adfreebuy &&
+        CountTowardInterstitial(account, home ? ClearLeave::PauseHome : ClearLeave::PauseRestart,
+                                gamemode_, stagenum_))
+      ads.ShowInterstitial_Ad(nullptr);
+  }
   Close();
 }
 

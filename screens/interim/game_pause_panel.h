@@ -25,4 +25,6 @@ class GamePausePanel : public Panel, public PauseMenuScreen {
   PanelCallback callback_;
   MessageBox::ResultType result_ = MessageBox::ResultType::Yes;
   bool holds_pause_ = false;
+  int stagenum_ = 0;
+  int gamemode_ = 0;
 };
