@@ -88,6 +88,23 @@ void TranslateEvent(const SDL_Event& e, zv::Engine& engine, const zv::Renderer& 
   }
 }
 
+// The window's contents are gone or its size changed: the next frame is drawn even if it
+// equals the last one.
+void NoteWindowChange(const SDL_WindowEvent& e, zv::Renderer& renderer) {
+  switch (e.event) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      renderer.Redraw();
+      break;
+    default:
+      break;
+  }
+}
+
 }  // namespace
 
 int RunApplication(const AppOptions& options) {
@@ -154,7 +171,14 @@ int RunApplication(const AppOptions& options) {
     int logic_frames = 0;
     while (status == 0 && !engine.quit_requested()) {
       SDL_Event e;
-      while (SDL_PollEvent(&e)) TranslateEvent(e, engine, *renderer, pointer);
+      while (SDL_PollEvent(&e)) {
+        TranslateEvent(e, engine, *renderer, pointer);
+        if (e.type == SDL_WINDOWEVENT) NoteWindowChange(e.window, *renderer);
+      }
+      // Nothing is drawn while nobody can see it.
+      const bool hidden =
+          renderer->window() != nullptr && (SDL_GetWindowFlags(renderer->window()) &
+                                            (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
 
       const Uint64 now = SDL_GetPerformanceCounter();
       accumulator += double(now - last) / double(frequency);
@@ -168,7 +192,7 @@ int RunApplication(const AppOptions& options) {
         // and only the screenshot sees it.
         const bool last_headless = options.frames && logic_frames + 1 >= *options.frames;
         engine.set_render_this_frame(options.headless && options.frames ? last_headless
-                                                                        : i == due - 1);
+                                                                        : !hidden && i == due - 1);
         engine.Step(zv::Time::kLogicDelta);
         accumulator -= zv::Time::kLogicDelta;
         if (options.frames && ++logic_frames >= *options.frames) engine.Quit();

@@ -160,6 +160,7 @@ Fonts::~Fonts() {
 }
 
 void Fonts::ClearCaches() {
+  ++releases_;
   for (auto& [key, run] : runs_) SDL_DestroyTexture(run.image.texture);
   runs_.clear();
   for (auto& [key, image] : joined_) SDL_DestroyTexture(image.texture);
@@ -186,6 +187,7 @@ void Fonts::BeginFrame() {
   ++frame_;
   if (runs_.size() > kMaxCachedRuns) {
     // Texts that change every frame (counters, timers) would otherwise fill memory.
+    ++releases_;
     for (auto it = runs_.begin(); it != runs_.end();) {
       if (it->second.used + 1 < frame_) {
         SDL_DestroyTexture(it->second.image.texture);
@@ -196,6 +198,7 @@ void Fonts::BeginFrame() {
     }
   }
   if (joined_.size() > kMaxCachedRuns) {
+    ++releases_;
     for (auto& [key, image] : joined_) SDL_DestroyTexture(image.texture);
     joined_.clear();
   }

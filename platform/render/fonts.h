@@ -88,6 +88,8 @@ class Fonts {
   void BeginFrame();
 
   bool available() const { return !chain_.empty(); }
+  // How many times textures handed out before were released (a drawn frame may hold them).
+  uint64_t releases() const { return releases_; }
   size_t face_count() const { return chain_.size(); }
   // Families of the default chain that are not installed (their scripts may not draw).
   const std::vector<std::string>& missing_families() const { return missing_; }
@@ -132,6 +134,7 @@ class Fonts {
   std::map<std::tuple<std::string, int, bool, int>, float> measures_;
   std::map<std::pair<std::string, int>, TextImage> joined_;
   uint64_t frame_ = 0;
+  uint64_t releases_ = 0;
 };
 
 // Splits UTF-8 into code points; invalid bytes become U+FFFD.

@@ -37,9 +37,14 @@ std::unique_ptr<Renderer> Renderer::CreateWindow(const std::string& title) {
     spdlog::error("cannot create a renderer: {}", SDL_GetError());
     return nullptr;
   }
+  // Presenting waits for the display where the renderer offers it, so a frame is not shown
+  // twice in one refresh.
+  const bool vsync = SDL_RenderSetVSync(r->renderer_, 1) == 0;
   SDL_RendererInfo info;
   r->software_ =
       SDL_GetRendererInfo(r->renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  spdlog::info("renderer {}{}", info.name != nullptr ? info.name : "?",
+               vsync ? ", in step with the display" : "");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_RenderSetLogicalSize(r->renderer_, kReferenceWidth, kReferenceHeight);  // letterboxes
   SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
@@ -74,23 +79,12 @@ Renderer::~Renderer() {
 
 void Renderer::BeginFrame(Color clear) {
   clips_.clear();
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  // Letterbox bars are black; the reference area gets the clear colour as it shows over black,
-  // written opaque: a blended full-screen fill is the software renderer's slowest path.
-  const SDL_Color over_black{ToByte(clear.r * clear.a), ToByte(clear.g * clear.a),
-                             ToByte(clear.b * clear.a), 255};
-  if (ViewportFillsOutput()) {
-    SDL_SetRenderDrawColor(renderer_, over_black.r, over_black.g, over_black.b, 255);
-    SDL_RenderClear(renderer_);
-    return;
-  }
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, over_black.r, over_black.g, over_black.b, 255);
-  const SDL_FRect all{0, 0, float(kReferenceWidth), float(kReferenceHeight)};
-  SDL_RenderFillRectF(renderer_, &all);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  frame_.Clear();
+  DrawCommand c;
+  c.kind = DrawCommand::Kind::Clear;
+  // The clear colour as it shows over the black letterbox bars, written opaque.
+  c.color = {ToByte(clear.r * clear.a), ToByte(clear.g * clear.a), ToByte(clear.b * clear.a), 255};
+  frame_.Add(c);
 }
 
 bool Renderer::ViewportFillsOutput() const {
@@ -105,7 +99,55 @@ bool Renderer::ViewportFillsOutput() const {
 }
 
 void Renderer::Present() {
+  if (!redraw_ && frame_ == shown_) {
+    ++frames_kept_;
+    return;
+  }
+  for (const DrawCommand& c : frame_.commands()) Execute(c);
   SDL_RenderPresent(renderer_);
+  frame_.swap(shown_);
+  redraw_ = false;
+}
+
+void Renderer::Execute(const DrawCommand& c) {
+  switch (c.kind) {
+    case DrawCommand::Kind::Clear: {
+      SDL_RenderSetClipRect(renderer_, nullptr);
+      // A blended full-screen fill is the software renderer's slowest path: clear opaque.
+      if (ViewportFillsOutput()) {
+        SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, 255);
+        SDL_RenderClear(renderer_);
+        return;
+      }
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      SDL_RenderClear(renderer_);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, 255);
+      const SDL_FRect all{0, 0, float(kReferenceWidth), float(kReferenceHeight)};
+      SDL_RenderFillRectF(renderer_, &all);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      return;
+    }
+    case DrawCommand::Kind::Fill:
+      // Opaque fills need no blending (and the software renderer blends slowly).
+      if (c.color.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
+      SDL_RenderFillRectF(renderer_, &c.dest);
+      if (c.color.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      return;
+    case DrawCommand::Kind::Copy:
+      SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+      SDL_SetTextureAlphaMod(c.texture, c.color.a);
+      SDL_RenderCopyExF(renderer_, c.texture, c.has_source ? &c.source : nullptr, &c.dest,
+                        c.degrees, nullptr, static_cast<SDL_RendererFlip>(c.flip));
+      return;
+    case DrawCommand::Kind::Clip:
+      SDL_RenderSetClipRect(renderer_, &c.source);
+      return;
+    case DrawCommand::Kind::Unclip:
+      SDL_RenderSetClipRect(renderer_, nullptr);
+      return;
+  }
 }
 
 Vec2 Renderer::pixel_scale() const {
@@ -128,23 +170,25 @@ void Renderer::DrawQuad(SDL_Texture* texture, const SDL_Rect* source, Vec2 cente
   const float h = std::fabs(size.y);
   SDL_FRect dest{center.x - w / 2 + kReferenceWidth / 2.0f,
                  kReferenceHeight / 2.0f - (center.y + h / 2), w, h};
+  DrawCommand c;
+  c.dest = dest;
+  c.color = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
   if (texture == nullptr) {
-    const Uint8 alpha = ToByte(color.a);
-    // Opaque fills need no blending (and the software renderer blends slowly).
-    if (alpha == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b), alpha);
-    SDL_RenderFillRectF(renderer_, &dest);
-    if (alpha == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    c.kind = DrawCommand::Kind::Fill;
+    frame_.Add(c);
     return;
   }
-  SDL_SetTextureColorMod(texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));
-  SDL_SetTextureAlphaMod(texture, ToByte(color.a));
-  int flip = SDL_FLIP_NONE;
-  if (size.x < 0) flip |= SDL_FLIP_HORIZONTAL;
-  if (size.y < 0) flip |= SDL_FLIP_VERTICAL;
+  c.kind = DrawCommand::Kind::Copy;
+  c.texture = texture;
+  if (source != nullptr) {
+    c.has_source = true;
+    c.source = *source;
+  }
+  if (size.x < 0) c.flip |= SDL_FLIP_HORIZONTAL;
+  if (size.y < 0) c.flip |= SDL_FLIP_VERTICAL;
   // SDL turns clockwise with y down; ours is counter-clockwise with y up.
-  SDL_RenderCopyExF(renderer_, texture, source, &dest, -degrees, nullptr,
-                    static_cast<SDL_RendererFlip>(flip));
+  c.degrees = -degrees;
+  frame_.Add(c);
 }
 
 void Renderer::FillRect(const Rect& r, Color color) {
@@ -170,15 +214,19 @@ void Renderer::PopClip() {
 }
 
 void Renderer::ApplyClip() {
+  DrawCommand command;
   if (clips_.empty()) {
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    command.kind = DrawCommand::Kind::Unclip;
+    frame_.Add(command);
     return;
   }
   const Rect& c = clips_.back();
   SDL_Rect rect{static_cast<int>(std::floor(c.x + kReferenceWidth / 2.0f)),
                 static_cast<int>(std::floor(kReferenceHeight / 2.0f - (c.y + c.h))),
                 static_cast<int>(std::ceil(c.w)), static_cast<int>(std::ceil(c.h))};
-  SDL_RenderSetClipRect(renderer_, &rect);
+  command.kind = DrawCommand::Kind::Clip;
+  command.source = rect;
+  frame_.Add(command);
 }
 
 Vec2 Renderer::WindowToReference(int px, int py) const {

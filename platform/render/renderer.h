@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/engine/math.h"
+#include "platform/render/draw_list.h"
 
 namespace zv {
 
@@ -40,8 +41,15 @@ class Renderer {
   // them.
   SDL_Point PixelSize(Vec2 size) const;
 
+  // A frame is recorded between BeginFrame and Present; Present draws and shows it unless it
+  // equals the frame on screen (then the output is left as it is).
   void BeginFrame(Color clear);
   void Present();
+  // The next Present draws even an unchanged frame: the window was exposed or resized, or a
+  // texture the last frame used was released (its address may come back with other pixels).
+  void Redraw() { redraw_ = true; }
+  // Frames that Present found unchanged and did not draw.
+  uint64_t frames_kept() const { return frames_kept_; }
 
   // A textured quad centred at `center`, rotated by `degrees`; null texture draws `color`.
   void DrawQuad(SDL_Texture* texture, const SDL_Rect* source, Vec2 center, Vec2 size, float degrees,
@@ -66,6 +74,7 @@ class Renderer {
  private:
   Renderer() = default;
   void ApplyClip();
+  void Execute(const DrawCommand& command);
   bool ViewportFillsOutput() const;
 
   SDL_Window* window_ = nullptr;
@@ -73,6 +82,10 @@ class Renderer {
   SDL_Surface* surface_ = nullptr;  // offscreen only
   bool software_ = false;
   std::vector<Rect> clips_;
+  DrawList frame_;  // being recorded
+  DrawList shown_;  // on screen
+  bool redraw_ = true;
+  uint64_t frames_kept_ = 0;
 };
 
 // One read of the frame, probed at many reference-space points.

@@ -199,6 +199,7 @@ void SpriteAtlas::BeginFrame() {
   ++frame_;
   made_this_frame_ = 0;
   if (sized_.size() <= kMaxSized) return;
+  ++releases_;
   for (auto it = sized_.begin(); it != sized_.end();) {
     if (it->second.used + 1 < frame_) {
       if (it->second.image.texture != nullptr) SDL_DestroyTexture(it->second.image.texture);

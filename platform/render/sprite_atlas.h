@@ -59,6 +59,8 @@ class SpriteAtlas {
   void BeginFrame();
   size_t sized_count() const { return sized_.size(); }
   size_t made_count() const { return made_; }
+  // How many times made pictures were released (a drawn frame may hold them).
+  uint64_t releases() const { return releases_; }
 
   static constexpr size_t kMaxSized = 384;
   static constexpr int kMaxMadePerFrame = 24;
@@ -91,6 +93,7 @@ class SpriteAtlas {
   uint64_t frame_ = 0;
   int made_this_frame_ = 0;
   size_t made_ = 0;
+  uint64_t releases_ = 0;
 };
 
 // Whether every pixel of an ARGB8888 surface is the same opaque colour (and which).

@@ -126,6 +126,9 @@ void UiSystem::RenderFrame() {
   fonts_->SetLanguage(Localization::language());
   fonts_->BeginFrame();
   sprites_->BeginFrame();
+  const uint64_t releases = fonts_->releases() + sprites_->releases();
+  if (releases != releases_seen_) renderer_->Redraw();
+  releases_seen_ = releases;
   renderer_->BeginFrame(clear_color);
   DrawContext ctx{*renderer_, *sprites_, *fonts_};
   std::vector<DrawItem> items;

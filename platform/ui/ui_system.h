@@ -63,6 +63,7 @@ class UiSystem : public FrameRenderer {
   bool press_cancelled_ = false;
   Vec2 last_position_;
   int input_hook_ = 0;
+  uint64_t releases_seen_ = 0;
 };
 
 // Registers the UI component types by their template names.

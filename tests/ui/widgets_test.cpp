@@ -201,3 +201,23 @@ TEST_F(Widgets, AnchoredWidgetsFollowTheScreenAndOtherWidgets) {
 }
 
 }  // namespace
+
+TEST_F(Widgets, AnUnchangedFrameIsNotDrawnAgainAndAChangedOneIs) {
+  auto* s = MakeSprite(root, "test_red", {0, 0}, 100, 100);
+  Render();
+  const uint64_t kept = renderer->frames_kept();
+  Render();
+  EXPECT_EQ(renderer->frames_kept(), kept + 1);
+  EXPECT_TRUE(IsRed(*At({0, 0})));  // the output still holds the frame
+  s->sprite_name = "test_blue";
+  Render();
+  EXPECT_EQ(renderer->frames_kept(), kept + 1);
+  EXPECT_TRUE(IsBlue(*At({0, 0})));
+  s->node()->local_position.x = 200;  // moved: the old place is cleared
+  Render();
+  EXPECT_EQ(At({0, 0})->b, 0);
+  EXPECT_TRUE(IsBlue(*At({200, 0})));
+  renderer->Redraw();  // e.g. the window was exposed
+  Render();
+  EXPECT_EQ(renderer->frames_kept(), kept + 1);
+}
