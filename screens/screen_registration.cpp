@@ -1,6 +1,9 @@
 #include "screens/screen_registration.h"
 
 #include "platform/engine/component_types.h"
+#include "screens/game_popup_cloud_panel.h"
+#include "screens/game_popup_panel.h"
+#include "screens/game_popup_purchase_panel.h"
 #include "screens/interim/game_clear_panel.h"
 #include "screens/interim/game_pause_panel.h"
 #include "screens/interim/game_popup_pass_navi_panel.h"
@@ -13,4 +16,7 @@ void RegisterScreenComponents(zv::ComponentTypes& types) {
   types.Register<GameResultPanel>("GameResultPanel");
   types.Register<GamePopupPassNaviPanel>("GamePopupPassNaviPanel");
   types.Register<InterimPopup>("InterimPopup");
+  types.Register<GamePopupPanel>("GamePopupPanel");
+  types.Register<GamePopupCloudPanel>("GamePopupCloudPanel");
+  types.Register<GamePopupPurchasePanel>("GamePopupPurchasePanel");
 }

@@ -1,0 +1,31 @@
+#include "screens/game_popup_purchase_panel.h"
+
+#include "platform/engine/node.h"
+#include "platform/ui/label.h"
+
+namespace {
+constexpr const char* kTitle = "Group_Content/Sprite_Background/Sprite_Background/Label";
+constexpr const char* kText = "Group_Content/Sprite_Background/Sprite_Background/Label1";
+constexpr const char* kOk = "Group_Content/Sprite_Background/Button_ok";
+constexpr const char* kOkLabel = "Group_Content/Sprite_Background/Button_ok/Label";
+// The corner cross answers Cancel.
+constexpr const char* kClose = "Group_Content/Sprite_Background/Button_close";
+}  // namespace
+
+void GamePopupPurchasePanel::Awake() {
+  PopupPanel::Awake();
+  bodytesxt = FindLabel(kTitle);
+  bodytext_local = FindLocalize(kTitle);
+  bodytext_text = FindLabel(kText);
+  okbtn = node()->Find(kOk);
+  okbtn_text = FindLabel(kOkLabel);
+  BindButtons(kOk, kClose);
+}
+
+bool GamePopupPurchasePanel::Open(int _value, const std::string& _bodytext) {
+  Panel::Open();
+  if (bodytext_text != nullptr) bodytext_text->text = _bodytext;
+  if (_value == 2) SetKey(bodytext_local, "gerreward");
+  Refresh(bodytext_local);
+  return true;
+}
