@@ -5,20 +5,13 @@
 #include "platform/ui/label.h"
 #include "platform/ui/localization.h"
 
-namespace {
-constexpr const char* kBody = "Group_Content/Sprite_Background/Sprite_Background/Label";
-constexpr const char* kScore = "Group_Content/Sprite_Background/Sprite_Background/Label1";
-constexpr const char* kOk = "Group_Content/Sprite_Background/Button_ok";
-constexpr const char* kOkLabel = "Group_Content/Sprite_Background/Button_ok/Label";
-constexpr const char* kCancel = "Group_Content/Sprite_Background/Button_cancel";
-constexpr const char* kCancelLabel = "Group_Content/Sprite_Background/Button_cancel/Label";
-}  // namespace
+using namespace popup_nodes;
 
 void GamePopupCloudPanel::Awake() {
   PopupPanel::Awake();
   bodytesxt = FindLabel(kBody);
   bodytext_local = FindLocalize(kBody);
-  bodytext_text = FindLabel(kScore);
+  bodytext_text = FindLabel(kSecondLine);
   okbtn_text = FindLabel(kOkLabel);
   okbtn_local = FindLocalize(kOkLabel);
   cancelbtn_text = FindLabel(kCancelLabel);

@@ -25,13 +25,9 @@ constexpr std::array<MessageValue, 8> kValues{{
     {GamePopupPanel::kChangeLanguage, "changelanguage", "ok", true},
 }};
 
-constexpr const char* kBody = "Group_Content/Sprite_Background/Sprite_Background/Label";
-constexpr const char* kOk = "Group_Content/Sprite_Background/Button_ok";
-constexpr const char* kOkLabel = "Group_Content/Sprite_Background/Button_ok/Label";
-constexpr const char* kCancel = "Group_Content/Sprite_Background/Button_cancel";
-constexpr const char* kCancelLabel = "Group_Content/Sprite_Background/Button_cancel/Label";
-
 }  // namespace
+
+using namespace popup_nodes;
 
 void GamePopupPanel::Awake() {
   PopupPanel::Awake();

@@ -3,20 +3,18 @@
 #include "platform/engine/node.h"
 #include "platform/ui/label.h"
 
+using namespace popup_nodes;
+
 namespace {
-constexpr const char* kTitle = "Group_Content/Sprite_Background/Sprite_Background/Label";
-constexpr const char* kText = "Group_Content/Sprite_Background/Sprite_Background/Label1";
-constexpr const char* kOk = "Group_Content/Sprite_Background/Button_ok";
-constexpr const char* kOkLabel = "Group_Content/Sprite_Background/Button_ok/Label";
 // The corner cross answers Cancel.
 constexpr const char* kClose = "Group_Content/Sprite_Background/Button_close";
 }  // namespace
 
 void GamePopupPurchasePanel::Awake() {
   PopupPanel::Awake();
-  bodytesxt = FindLabel(kTitle);
-  bodytext_local = FindLocalize(kTitle);
-  bodytext_text = FindLabel(kText);
+  bodytesxt = FindLabel(kBody);
+  bodytext_local = FindLocalize(kBody);
+  bodytext_text = FindLabel(kSecondLine);
   okbtn = node()->Find(kOk);
   okbtn_text = FindLabel(kOkLabel);
   BindButtons(kOk, kClose);

@@ -10,6 +10,17 @@ class Label;
 class Localize;
 }  // namespace zv
 
+// The nodes the three popups share, below the popup's root.
+namespace popup_nodes {
+inline constexpr const char* kBody = "Group_Content/Sprite_Background/Sprite_Background/Label";
+inline constexpr const char* kSecondLine =
+    "Group_Content/Sprite_Background/Sprite_Background/Label1";
+inline constexpr const char* kOk = "Group_Content/Sprite_Background/Button_ok";
+inline constexpr const char* kOkLabel = "Group_Content/Sprite_Background/Button_ok/Label";
+inline constexpr const char* kCancel = "Group_Content/Sprite_Background/Button_cancel";
+inline constexpr const char* kCancelLabel = "Group_Content/Sprite_Background/Button_cancel/Label";
+}  // namespace popup_nodes
+
 class PopupPanel : public Panel {
  public:
   PanelCallback callback;
