@@ -108,28 +108,30 @@ void NoteWindowChange(const SDL_WindowEvent& e, zv::Renderer& renderer) {
 }  // namespace
 
 int RunApplication(const AppOptions& options) {
-  std::error_code ec;
-  std::filesystem::create_directories(options.data_dir, ec);
   zv::Config config;
-  DefineGameConfig(config);
-  std::vector<std::string> errors;
-  config.LoadFile(options.config_file, errors);
-  config.LoadEnvironment(errors);
-  zv::SetupLogging(config.GetString("log_level"), ec ? std::filesystem::path() : options.data_dir);
-  for (const auto& e : errors) spdlog::error("setting: {}", e);
+  const auto errors = LoadGameConfig(config, options.config_file, options.config_required);
   if (!errors.empty()) {
-    spdlog::error("fix the settings above ({}) and start again", options.config_file.string());
+    // Nothing runs and nothing is written with settings the player has to fix.
+    for (const auto& e : errors) spdlog::error("setting: {}", e);
+    spdlog::error("{}", kConfigErrorsEnd);
     return 2;
   }
+  std::error_code ec;
+  std::filesystem::create_directories(options.data_dir, ec);
+  zv::SetupLogging(config.GetString("log_level"), ec ? std::filesystem::path() : options.data_dir);
+  if (options.headless && !options.frames)
+    spdlog::info("headless without --frames: running in real time until stopped");
 
   std::string store_error;
   auto prefs = zv::PreferenceStore::Open(options.data_dir, &store_error);
   if (!prefs) spdlog::error("preferences unavailable, progress will not be saved: {}", store_error);
   AppContext context(options.data_dir, config, prefs.get());
-  if (!prefs)
+  if (!prefs) {
     PostPlayerNotice(notice_keys::kSaveFailed);
-  else if (!prefs->moved_aside().empty())
-    PostPlayerNotice(notice_keys::kStoreMovedAside);
+  } else {
+    if (!prefs->moved_aside().empty()) PostPlayerNotice(notice_keys::kStoreMovedAside);
+    prefs->set_save_failure_handler([] { PostPlayerNotice(notice_keys::kSaveFailed); });
+  }
 
   if (options.headless) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
@@ -183,22 +185,23 @@ int RunApplication(const AppOptions& options) {
       const Uint64 now = SDL_GetPerformanceCounter();
       accumulator += double(now - last) / double(frequency);
       last = now;
-      if (options.headless) accumulator = zv::Time::kLogicDelta;  // headless runs flat out
+      // A headless run with a frame count runs flat out; one without runs in real time.
+      const bool flat_out = options.headless && options.frames;
+      if (flat_out) accumulator = zv::Time::kLogicDelta;
       accumulator = std::min(accumulator, kMaxCatchUpFrames * double(zv::Time::kLogicDelta));
 
       int due = static_cast<int>(accumulator / zv::Time::kLogicDelta);
       for (int i = 0; i < due && !engine.quit_requested(); ++i) {
-        // Headless with a frame count draws only the last frame: the software surface is slow
-        // and only the screenshot sees it.
+        // Headless draws only the last frame (before the screenshot): the software surface is
+        // slow and only the screenshot sees it.
         const bool last_headless = options.frames && logic_frames + 1 >= *options.frames;
-        engine.set_render_this_frame(options.headless && options.frames ? last_headless
-                                                                        : !hidden && i == due - 1);
+        engine.set_render_this_frame(options.headless ? last_headless : !hidden && i == due - 1);
         engine.Step(zv::Time::kLogicDelta);
         accumulator -= zv::Time::kLogicDelta;
         if (options.frames && ++logic_frames >= *options.frames) engine.Quit();
       }
       FollowTextInputWish(engine.input(), *renderer);
-      if (!options.headless) {
+      if (!flat_out) {
         // Pace to the target rate (60 by default); the display refresh is not trusted.
         const int target = engine.frame_settings().target_frame_rate > 0
                                ? engine.frame_settings().target_frame_rate
@@ -208,6 +211,7 @@ int RunApplication(const AppOptions& options) {
         if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
       }
     }
+    if (options.headless && !options.frames && !options.screenshot.empty()) ui.RenderFrame();
     if (!options.screenshot.empty() && !renderer->SavePng(options.screenshot))
       status = status ? status : 1;
     engine.set_renderer(nullptr);

@@ -9,6 +9,15 @@
 #include "online/ranking_defaults.h"
 #include "platform/os/config.h"
 
+std::vector<std::string> LoadGameConfig(zv::Config& config, const std::filesystem::path& file,
+                                        bool file_required) {
+  DefineGameConfig(config);
+  std::vector<std::string> errors;
+  config.LoadFile(file, errors, file_required);
+  config.LoadEnvironment(errors);
+  return errors;
+}
+
 void DefineGameConfig(zv::Config& config) {
   config.DefineString("log_level", "info", "trace, debug, info, warn, error or off");
   config.DefineBool("fullscreen", false, "start in a full-screen window");
@@ -16,7 +25,7 @@ void DefineGameConfig(zv::Config& config) {
   config.DefineString(std::string(ranking_defaults::kHostKey), std::string(ranking_defaults::kHost),
                       "ranking server host");
   config.DefineInt(std::string(ranking_defaults::kPortKey), ranking_defaults::kPort,
-                   "ranking server UDP port");
+                   "ranking server UDP port", 1, 65535);
   config.DefineString(std::string(ranking_defaults::kKeyKey), std::string(ranking_defaults::kKey),
                       "ranking connection key", true);
 

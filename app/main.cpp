@@ -1,5 +1,6 @@
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <iostream>
 
 #include "app/application.h"
@@ -7,6 +8,30 @@
 #include "platform/os/config.h"
 #include "platform/os/paths.h"
 #include "play/interim_launcher.h"
+#include "playfield/map_id.h"
+
+namespace {
+
+// A whole unsigned 64-bit number: no sign, no exponent, no wrap-around.
+std::string CheckSeed(std::string& text) {
+  uint64_t value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size())
+    return "the seed must be a whole number from 0 to 18446744073709551615";
+  return {};
+}
+
+std::string CheckFrames(std::string& text) {
+  long long value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec == std::errc() && end == text.data() + text.size() && value == 0)
+    return "0 frames would end the game before its first frame; give 1 or more";
+  if (ec != std::errc() || end != text.data() + text.size() || value < 1 || value > INT32_MAX)
+    return "the number of frames must be a whole number from 1 to 2147483647";
+  return {};
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   AppOptions options;
@@ -19,45 +44,57 @@ int main(int argc, char** argv) {
   bool list_settings = false;
   InterimLaunch launch;
   std::string mode = "stage";
-  uint64_t seed = 0;
+  std::string seed;
 
   CLI::App app{"zentrovalle: aim, fire a volley of balls, clear the bricks."};
   app.add_option("--data-dir", data_dir, "folder for saves, logs and caches")
       ->capture_default_str();
-  app.add_option("--config", config_file, "settings file (JSON)")->capture_default_str();
+  auto* config_option =
+      app.add_option("--config", config_file, "settings file (JSON)")->capture_default_str();
   app.add_option("--scene", options.first_scene,
                  "start in this scene instead of the first one (the level editor: MapTool)");
   app.add_flag("--headless", options.headless, "draw offscreen, no window (with --frames)");
   app.add_option("--frames", frames, "quit after this many logic frames (1/60 s each)")
-      ->check(CLI::PositiveNumber);
+      ->check(CLI::Validator(CheckFrames, "FRAMES"));
   app.add_option("--screenshot", screenshot, "save the last frame as PNG on exit");
   app.add_flag("--list-settings", list_settings,
                "print every setting with its current value and exit");
-  auto* stage_option =
-      app.add_option("--stage", launch.stage, "stage to play (1 to 12000)")->capture_default_str();
+  auto* stage_option = app.add_option("--stage", launch.stage, "stage to play (1 to 12000)")
+                           ->check(CLI::Range(1, kHighestStage))
+                           ->capture_default_str();
   auto* mode_option = app.add_option("--mode", mode, "stage, hundred or classic")
                           ->check(CLI::IsMember({"stage", "hundred", "classic"}))
                           ->capture_default_str();
-  auto* seed_option = app.add_option("--seed", seed, "fix the board's random source");
-  CLI11_PARSE(app, argc, argv);
+  auto* seed_option = app.add_option("--seed", seed, "fix the board's random source")
+                          ->check(CLI::Validator(CheckSeed, "SEED"));
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    // Help gives 0; every refused argument gives 2, as a refused setting does.
+    return app.exit(e) == 0 ? 0 : 2;
+  }
 
   launch.mode = ParsePlayMode(mode).value_or(0);
   launch.resume_unfinished = !*stage_option && !*mode_option;
-  if (*seed_option) launch.seed = seed;
+  if (*seed_option) launch.seed = std::stoull(seed);
   SetInterimLaunch(launch);
 
+  if (data_dir.empty()) {
+    std::cerr << "no home folder (HOME is not set and the user has no password entry); "
+                 "give the data folder with --data-dir\n";
+    return 2;
+  }
   options.data_dir = data_dir;
   options.config_file = config_file;
+  options.config_required = config_option->count() > 0;
   options.screenshot = screenshot;
   if (frames > 0) options.frames = frames;
   if (list_settings) {
     zv::Config config;
-    DefineGameConfig(config);
-    std::vector<std::string> errors;
-    config.LoadFile(options.config_file, errors);
-    config.LoadEnvironment(errors);
+    const auto errors = LoadGameConfig(config, options.config_file, options.config_required);
     for (const auto& line : config.Describe()) std::cout << line << "\n";
-    for (const auto& e : errors) std::cerr << "error: " << e << "\n";
+    for (const auto& e : errors) std::cerr << "setting: " << e << "\n";
+    if (!errors.empty()) std::cerr << kConfigErrorsEnd << "\n";
     return errors.empty() ? 0 : 2;
   }
   return RunApplication(options);

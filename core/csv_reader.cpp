@@ -7,9 +7,10 @@
 
 std::optional<std::string> CsvReader::Read(std::string_view file, const zv::Resources& resources) {
   const std::string name = "DataBase/" + std::string(file.substr(0, file.find('.'))) + ".txt";
-  auto text = resources.ReadText(name);
+  std::string error;
+  auto text = resources.ReadText(name, &error);
   if (!text) {
-    spdlog::error("CsvReader: resource {} not found", name);
+    spdlog::error("CsvReader: resource {}", error.empty() ? name + " not found" : error);
     return std::nullopt;
   }
   auto plain = Cryptography::DecryptAES256(*text);

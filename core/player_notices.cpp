@@ -1,5 +1,7 @@
 #include "core/player_notices.h"
 
+#include <algorithm>
+
 #include <spdlog/spdlog.h>
 
 #include "core/app_context.h"
@@ -11,7 +13,10 @@
 
 void PlayerNotices::Post(std::string_view key, bool fatal) {
   if (fatal) exit_status_ = 1;
-  if (!posted_.emplace(key).second) return;
+  posted_.emplace(key);
+  const bool waiting =
+      std::any_of(pending_.begin(), pending_.end(), [&](const Notice& n) { return n.key == key; });
+  if (waiting || (open_ && open_->key == key)) return;
   spdlog::info("player notice: {}", key);
   pending_.push_back({std::string(key), fatal});
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Failures the player must see on screen, not only in the log (a store moved aside, a record
 // kept aside, saving impossible, missing fonts). Anyone posts a notice by its interface text
-// key ("strings/ui.txt"); each key is shown once a run, as an OK message box in the current
-// language, as soon as a screen can show one. The queue belongs to the run's AppContext.
+// key ("strings/ui.txt"); it is shown as an OK message box in the current language as soon as
+// a screen can show one. A key already waiting or on screen is not queued again, so post once
+// for each failure, not at every retry. The queue belongs to the run's AppContext.
 #include <deque>
 #include <memory>
 #include <optional>
@@ -27,8 +28,8 @@ inline constexpr std::string_view kGameDataDamaged = "notice_game_data_damaged";
 
 class PlayerNotices {
  public:
-  // Queues `key` unless it was posted before in this run. A fatal notice ends the run once
-  // the player has answered it, and the run's exit status is a failure from here on.
+  // Queues `key` unless it is waiting or on screen. A fatal notice ends the run once the
+  // player has answered it, and the run's exit status is a failure from here on.
   void Post(std::string_view key, bool fatal = false);
   bool WasPosted(std::string_view key) const { return posted_.count(key) != 0; }
   size_t pending_count() const { return pending_.size(); }

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 #include <pugixml.hpp>
-#include <sstream>
+
+#include "platform/os/bounded_file.h"
 
 namespace {
 
@@ -103,11 +103,11 @@ std::vector<std::string> ClampBudgets(MapXML_Schema& r) {
 }
 
 MapXmlLoadResult MapXmlParams::XMLLoad(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {false, path.string() + ": cannot read the file"};
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  return LoadText(buffer.str(), path.string());
+  // The shipped parameters are a few MiB; anything far larger is not a parameter file.
+  constexpr size_t kMaxMapXmlBytes = size_t{64} << 20;
+  zv::BoundedRead read = zv::ReadBoundedFile(path, kMaxMapXmlBytes);
+  if (!read.ok()) return {false, read.error};
+  return LoadText(read.text, path.string());
 }
 
 MapXmlLoadResult MapXmlParams::LoadText(std::string_view text, std::string_view file_label) {

@@ -617,6 +617,9 @@ class Game : public zv::Component {
   zv::Vec2 CheckCreateBlockPos(zv::Component* unit, float x, float y);
   void BindScene();
   bool CheckStageData();
+  // Play of this stage cannot start: the player is told, and taken back (another stage) or the
+  // game ends with failure (the first stage or the score file).
+  void RefuseStage(const std::string& problem);
   void MakeDisplayBalls();
   void OpenPauseMenu();
   void SetBoardPanelsSorting(bool on);

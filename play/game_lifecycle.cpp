@@ -8,6 +8,7 @@
 #include "core/account.h"
 #include "core/current_prefs.h"
 #include "core/object_pool_manager.h"
+#include "core/player_notices.h"
 #include "core/preference_keys.h"
 #include "core/replace_arabic.h"
 #include "core/sound_manager.h"
@@ -311,22 +312,26 @@ bool Game::CheckStageData() {
     }
   }
   if (problem.empty()) return true;
+  RefuseStage(problem);
+  return false;
+}
 
+void Game::RefuseStage(const std::string& problem) {
+  Account& account = *Account::Instance();
   state = State::None;
   play_refused_ = true;
-  if (_gamemode == 0 && account.select_stagenum != 1) {
-    spdlog::error("{}: refusing it and starting stage 1 instead", problem);
-    account.select_stagenum = 1;
-    zv::Engine::current().scenes().Load(PlaySettings::kFallbackScene);
-  } else if (_gamemode != 0) {
-    spdlog::error("{}: refusing it and starting stage 1 instead", problem);
-    account.select_stagenum = 1;
-    account._gamemode = 0;
-    zv::Engine::current().scenes().Load(PlaySettings::kFallbackScene);
+  // Without the score file or the first stage's map the game cannot be played at all; any
+  // other unusable map only closes that stage, and the player is told and taken back.
+  const bool game_unusable =
+      StageScore::Instance()->unusable() || (_gamemode == 0 && account.select_stagenum == 1);
+  if (game_unusable) {
+    spdlog::error("{}; the game's stage files are unusable, it cannot be played", problem);
+    PostFatalPlayerNotice(notice_keys::kGameDataDamaged);
   } else {
-    spdlog::error("{}; there is no stage to fall back to, play does not start", problem);
+    spdlog::error("{}: refusing it and going back to {}", problem, PlaySettings::kRefusedScene);
+    PostPlayerNotice(notice_keys::kStageMapUnusable);
+    zv::Engine::current().scenes().Load(PlaySettings::kRefusedScene);
   }
-  return false;
 }
 
 void Game::MakeDisplayBalls() {

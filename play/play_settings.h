@@ -1,14 +1,15 @@
 #pragma once
 // Choices made before the play scene starts that are not part of the player record: the seed
 // of the scene's random source (tests and replays fix it; otherwise each play draws one) and
-// the scene a refused stage falls back to.
+// the scene a refused stage goes back to.
 #include <cstdint>
 #include <optional>
 
 class PlaySettings {
  public:
-  // Until the lobby exists a refused stage falls back to stage 1 of the play scene.
-  static constexpr const char* kFallbackScene = "Game";
+  // Where a stage whose map cannot be used sends the player back to (the lobby, once it
+  // exists).
+  static constexpr const char* kRefusedScene = "Boot";
 
   // The seed the next play scene takes; without one it draws a seed from the clock.
   static void SetNextSeed(std::optional<uint64_t> seed);

@@ -16,7 +16,6 @@
 #include "platform/ui/ui_root.h"
 #include "play/game.h"
 #include "play/play_screens.h"
-#include "play/play_settings.h"
 #include "playfield/ball.h"
 #include "playfield/ball_code.h"
 #include "playfield/brick.h"
@@ -370,15 +369,5 @@ zv::Routine Game::ProcessReady() {
 }
 
 void Game::BoardCannotBeBuilt() {
-  Account& account = *Account::Instance();
-  play_refused_ = true;
-  state = State::None;
-  if (_gamemode == 0 && account.select_stagenum == 1) {
-    spdlog::error("stage 1 cannot be built; there is no stage to fall back to");
-    return;
-  }
-  spdlog::error("stage {} cannot be built; starting stage 1 instead", account.select_stagenum);
-  account.select_stagenum = 1;
-  account._gamemode = 0;
-  zv::Engine::current().scenes().Load(PlaySettings::kFallbackScene);
+  RefuseStage("stage " + std::to_string(Account::Instance()->select_stagenum) + " cannot be built");
 }

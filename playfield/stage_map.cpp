@@ -90,6 +90,10 @@ StageMapReadResult ParseStageMap(std::string_view text, std::string_view map_nam
 
   const size_t kind_rows = separator - 1;
   const size_t hp_rows = lines.size() - 1 - separator;
+  if (kind_rows > kMaxStageMapRows || hp_rows > kMaxStageMapRows) {
+    return fail(std::string(map_name) + ": more than " + std::to_string(kMaxStageMapRows) +
+                " rows in a block");
+  }
   if (kind_rows != hp_rows) {
     return fail(std::string(map_name) + ": " + std::to_string(kind_rows) + " kind rows but " +
                 std::to_string(hp_rows) + " hit-point rows");

@@ -3,6 +3,7 @@
 // first and every line ended by CR LF. Pure functions over text; the per-run cache of read maps
 // lives with the player record.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -13,6 +14,10 @@
 #include "playfield/brick_type.h"
 #include "playfield/state_in.h"
 
+// Read limits: two blocks of at most kMaxStageMapRows rows of 11 short entries each.
+constexpr size_t kMaxStageMapRows = 1000;
+constexpr size_t kMaxStageMapBytes = size_t{256} << 10;
+
 struct StageMapReadResult {
   std::vector<StateIn> cells;  // one per kind entry, sorted by row (lowest first), then column
   std::string error;           // names the map and the line; empty when the text was read
@@ -21,7 +26,8 @@ struct StageMapReadResult {
 
 // Reads a map text. A malformed text (an entry that is not a kind or an integer, a kind outside
 // the map kinds, more than 11 entries in a row, blocks with different row counts, a hit-point
-// entry without a kind entry, a negative hit-point value, no separator line) is rejected whole:
+// entry without a kind entry, a negative hit-point value, no separator line, a block of more
+// than kMaxStageMapRows rows) is rejected whole:
 // the result then holds no cells. A damageable brick given 0 hit points gets 1, with a warning
 // that names the map and the cell, since it could never be destroyed. `map_name` only labels
 // the messages.

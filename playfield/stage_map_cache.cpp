@@ -16,9 +16,12 @@ void Account::ReadFile(const std::string& mapid) {
     return;
   }
   zv::Engine* engine = zv::Engine::current_or_null();
-  const auto text = engine != nullptr ? engine->resources().ReadText(*file) : std::nullopt;
+  std::string error;
+  const auto text = engine != nullptr
+                        ? engine->resources().ReadText(*file, &error, kMaxStageMapBytes)
+                        : std::nullopt;
   if (!text) {
-    spdlog::error("stage map {} is missing", *file);
+    spdlog::error("stage map {}", error.empty() ? *file + " is missing" : error);
     return;
   }
   StageMapReadResult read = ParseStageMap(*text, *file);

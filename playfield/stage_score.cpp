@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "playfield/map_id.h"
 #include "playfield/stage_score_file.h"
 
 void StageScore::Awake() {
@@ -14,13 +15,19 @@ void StageScore::Initialize() {
 }
 
 void StageScore::ReadFile() {
-  const auto text = zv::Engine::current().resources().ReadText("map/maps.txt");
+  std::string error;
+  const auto text = zv::Engine::current().resources().ReadText(std::string(kStageScoreFile), &error,
+                                                               kMaxStageScoreFileBytes);
   if (!text) {
-    spdlog::error("the stage score file map/maps is missing; every stage gets 0,0");
+    unusable_ = true;
+    spdlog::error("the stage score file {}; every stage gets 0,0",
+                  error.empty() ? std::string(kStageScoreFile) + " is missing" : error);
     return;
   }
   StageScoreFileResult read = ParseStageScoreFile(*text);
+  if (read.ok() && read.records.empty()) read.error = "no stage records";
   if (!read.ok()) {
+    unusable_ = true;
     spdlog::error("map/maps: {}; every stage gets 0,0", read.error);
     return;
   }

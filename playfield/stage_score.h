@@ -17,6 +17,9 @@ class StageScore : public Singleton<StageScore> {
   // Appends the records of "map/maps"; a missing file adds nothing (logged).
   void ReadFile();
 
+  // The score file was missing, over its size limit or malformed: no stage can be played.
+  bool unusable() const { return unusable_; }
+
   // Before Initialize every stage reads "0,0" and 0 lines (logged once).
   std::string GetScore(int32_t stagenum) const {
     init_check_.Ready(thresholds_.initialized(), "GetScore");
@@ -32,4 +35,5 @@ class StageScore : public Singleton<StageScore> {
  private:
   StarThresholds thresholds_;
   InitCheck init_check_{"StageScore"};
+  bool unusable_ = false;
 };

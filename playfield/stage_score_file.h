@@ -1,6 +1,7 @@
 #pragma once
 // The stage score file: one record "stage,total,blank,linecount" per stage, separated by line
 // feeds or blanks.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -28,6 +29,8 @@ struct StageScoreFileResult {
 // Pieces that do not split into exactly four parts at "," are skipped; a part of a four-part
 // piece that is not an integer rejects the whole file (no records).
 StageScoreFileResult ParseStageScoreFile(std::string_view text);
+// The score file holds one short line for each of the 12000 stages.
+constexpr size_t kMaxStageScoreFileBytes = size_t{4} << 20;
 
 // "37,108,0,12" followed by CR LF.
 std::string StageScoreLine(const MapXML_Score_Schema& record);

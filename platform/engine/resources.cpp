@@ -1,7 +1,8 @@
 #include "platform/engine/resources.h"
 
-#include <fstream>
-#include <sstream>
+#include <spdlog/spdlog.h>
+
+#include "platform/os/bounded_file.h"
 
 namespace zv {
 
@@ -34,14 +35,17 @@ std::optional<std::filesystem::path> Resources::Find(std::string_view name) cons
   return std::nullopt;
 }
 
-std::optional<std::string> Resources::ReadText(std::string_view name) const {
+std::optional<std::string> Resources::ReadText(std::string_view name, std::string* error,
+                                               size_t max_bytes) const {
   auto path = Find(name);
   if (!path) return std::nullopt;
-  std::ifstream in(*path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
+  BoundedRead read = ReadBoundedFile(*path, max_bytes);
+  if (read.ok()) return std::move(read.text);
+  if (error != nullptr)
+    *error = std::move(read.error);
+  else
+    spdlog::error("resource {}", read.error);
+  return std::nullopt;
 }
 
 }  // namespace zv

@@ -1,6 +1,7 @@
 #pragma once
 // Read-only game resources found by relative name under a list of roots (the source tree's
 // resources/ and the build's generated resources/). Names never leave their root.
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,7 +20,11 @@ class Resources {
 
   // The first existing file for `name` (with its extension), or none.
   std::optional<std::filesystem::path> Find(std::string_view name) const;
-  std::optional<std::string> ReadText(std::string_view name) const;
+  // Every read is bounded: a file over `max_bytes` (or not a regular file) gives none, with
+  // `error` (or the log, without one) naming the file. A missing file gives none and no error.
+  static constexpr size_t kMaxTextBytes = size_t{16} << 20;
+  std::optional<std::string> ReadText(std::string_view name, std::string* error = nullptr,
+                                      size_t max_bytes = kMaxTextBytes) const;
 
  private:
   std::vector<std::filesystem::path> roots_;

@@ -29,9 +29,10 @@ const Json* Templates::Load(std::string_view name) {
     return nullptr;
   }
   const std::string file = "templates/" + std::string(name) + ".json";
-  auto text = engine_.resources().ReadText(file);
+  std::string error;
+  auto text = engine_.resources().ReadText(file, &error);
   if (!text) {
-    spdlog::error("template \"{}\" not found", name);
+    spdlog::error("template \"{}\" {}", name, error.empty() ? "not found" : "unusable: " + error);
     return nullptr;
   }
   Json parsed = Json::parse(*text, nullptr, false);

@@ -2,11 +2,11 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include <spdlog/spdlog.h>
 #include <nlohmann/json.hpp>
+
+#include "platform/os/bounded_file.h"
 
 extern char** environ;
 
@@ -19,8 +19,9 @@ void Config::Define(ConfigEntry entry) {
 void Config::DefineBool(const std::string& key, bool value, std::string help) {
   Define({key, ConfigType::Bool, value, false, std::move(help)});
 }
-void Config::DefineInt(const std::string& key, long long value, std::string help) {
-  Define({key, ConfigType::Int, value, false, std::move(help)});
+void Config::DefineInt(const std::string& key, long long value, std::string help, long long min,
+                       long long max) {
+  Define({key, ConfigType::Int, value, false, std::move(help), min, max});
 }
 void Config::DefineFloat(const std::string& key, double value, std::string help) {
   Define({key, ConfigType::Float, value, false, std::move(help)});
@@ -52,16 +53,52 @@ const char* TypeName(ConfigType t) {
   }
   return "?";
 }
+bool InRange(const ConfigEntry& e, long long v) {
+  return v >= e.min && v <= e.max;
+}
+
+std::string RangeText(const ConfigEntry& e) {
+  return "between " + std::to_string(e.min) + " and " + std::to_string(e.max);
+}
+
+// "FILE:LINE:COLUMN: not valid JSON (reason)" for a parse error at byte `offset` (1-based).
+std::string SyntaxError(const std::string& file, const std::string& text, size_t offset,
+                        const std::string& what) {
+  size_t line = 1, column = 1;
+  for (size_t i = 0; i + 1 < offset && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  std::string reason = what;
+  if (const size_t at = what.find(": syntax error"); at != std::string::npos)
+    reason = what.substr(at + 2);
+  return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": not valid JSON (" +
+         reason + ")";
+}
+
 }  // namespace
 
-void Config::LoadFile(const std::filesystem::path& file, std::vector<std::string>& errors) {
-  std::ifstream in(file);
-  if (!in) return;  // no file: defaults and environment only
-  std::stringstream text;
-  text << in.rdbuf();
-  auto json = nlohmann::json::parse(text.str(), nullptr, false);
-  if (json.is_discarded() || !json.is_object()) {
-    errors.push_back(file.string() + ": not a JSON object; using defaults");
+void Config::LoadFile(const std::filesystem::path& file, std::vector<std::string>& errors,
+                      bool required) {
+  BoundedRead read = ReadBoundedFile(file, kMaxFileBytes);
+  if (read.missing && !required) return;  // no file: defaults and environment only
+  if (!read.ok()) {
+    errors.push_back(read.error);
+    return;
+  }
+  nlohmann::json json;
+  try {
+    json = nlohmann::json::parse(read.text);
+  } catch (const nlohmann::json::parse_error& e) {
+    errors.push_back(SyntaxError(file.string(), read.text, e.byte, e.what()));
+    return;
+  }
+  if (!json.is_object()) {
+    errors.push_back(file.string() + ": the settings must be a JSON object ({...})");
     return;
   }
   for (auto it = json.begin(); it != json.end(); ++it) {
@@ -78,10 +115,14 @@ void Config::LoadFile(const std::filesystem::path& file, std::vector<std::string
         ok = v.is_boolean();
         if (ok) e.value = v.get<bool>();
         break;
-      case ConfigType::Int:
+      case ConfigType::Int: {
         ok = v.is_number_integer();
+        const bool huge = v.is_number_unsigned() &&
+                          v.get<unsigned long long>() > static_cast<unsigned long long>(e.max);
+        if (ok && (huge || !InRange(e, v.get<long long>()))) ok = false;
         if (ok) e.value = v.get<long long>();
         break;
+      }
       case ConfigType::Float:
         ok = v.is_number();
         if (ok) e.value = v.get<double>();
@@ -91,7 +132,11 @@ void Config::LoadFile(const std::filesystem::path& file, std::vector<std::string
         if (ok) e.value = v.get<std::string>();
         break;
     }
-    if (!ok) errors.push_back(file.string() + ": \"" + e.key + "\" must be " + TypeName(e.type));
+    if (!ok) {
+      const bool range = e.type == ConfigType::Int && v.is_number_integer();
+      errors.push_back(file.string() + ": \"" + e.key + "\" must be " +
+                       (range ? RangeText(e) : TypeName(e.type)));
+    }
   }
 }
 
@@ -116,6 +161,10 @@ bool Config::SetFromText(const std::string& key, const std::string& text, std::s
       case ConfigType::Int: {
         long long v = std::stoll(text, &used);
         if (used != text.size()) throw std::invalid_argument("int");
+        if (!InRange(e, v)) {
+          error = EnvironmentName(key) + " must be " + RangeText(e);
+          return false;
+        }
         e.value = v;
         return true;
       }

@@ -1,8 +1,11 @@
 #pragma once
 // Typed settings with their defaults in one place. Values come from the defaults, then the
 // config file (JSON object), then ZENTROVALLE_<KEY> environment variables (key upper-cased,
-// dots as underscores). Unknown file keys are warned about; a value of the wrong type is an
-// error naming the key. Secret values are never printed.
+// dots as underscores). Unknown file keys are warned about; a value of the wrong type or out of
+// its range is an error naming its source (the file and key, or the variable). Secret values
+// are never printed.
+#include <cstddef>
+#include <limits>
 #include <map>
 #include <string>
 #include <variant>
@@ -20,19 +23,28 @@ struct ConfigEntry {
   std::variant<bool, long long, double, std::string> value;
   bool secret = false;
   std::string help;
+  long long min = std::numeric_limits<long long>::min();  // integers only
+  long long max = std::numeric_limits<long long>::max();
 };
 
 class Config {
  public:
   void DefineBool(const std::string& key, bool value, std::string help);
-  void DefineInt(const std::string& key, long long value, std::string help);
+  void DefineInt(const std::string& key, long long value, std::string help,
+                 long long min = std::numeric_limits<long long>::min(),
+                 long long max = std::numeric_limits<long long>::max());
   void DefineFloat(const std::string& key, double value, std::string help);
   void DefineString(const std::string& key, std::string value, std::string help,
                     bool secret = false);
 
-  // Reads the file (a missing file is fine) and the environment. Errors are appended to
-  // `errors`; the affected keys keep their previous values.
-  void LoadFile(const std::filesystem::path& file, std::vector<std::string>& errors);
+  static constexpr size_t kMaxFileBytes = size_t{1} << 20;
+
+  // Reads the file and the environment. Errors are appended to `errors`; the affected keys
+  // keep their previous values. A missing file is fine unless `required` (named by the
+  // player); a file that is not a regular file, is over kMaxFileBytes, is not valid JSON
+  // (the message gives line and column) or is not an object is an error.
+  void LoadFile(const std::filesystem::path& file, std::vector<std::string>& errors,
+                bool required = false);
   void LoadEnvironment(std::vector<std::string>& errors, char** environ_list = nullptr);
   // Sets one value from text as if from the environment.
   bool SetFromText(const std::string& key, const std::string& text, std::string& error);

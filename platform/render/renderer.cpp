@@ -7,6 +7,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include "platform/os/atomic_file.h"
+
 namespace zv {
 
 namespace {
@@ -269,15 +271,52 @@ SDL_Surface* Renderer::ReadSurface() const {
   return out;
 }
 
+namespace {
+// An SDL stream that appends what is written to a byte string.
+SDL_RWops* OpenByteSink(std::string& bytes) {
+  SDL_RWops* rw = SDL_AllocRW();
+  if (rw == nullptr) return nullptr;
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = &bytes;
+  rw->size = [](SDL_RWops* self) -> Sint64 {
+    return static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size());
+  };
+  rw->seek = [](SDL_RWops* self, Sint64, int whence) -> Sint64 {
+    auto* out = static_cast<std::string*>(self->hidden.unknown.data1);
+    return whence == RW_SEEK_END || whence == RW_SEEK_CUR ? static_cast<Sint64>(out->size()) : -1;
+  };
+  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  rw->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+    static_cast<std::string*>(self->hidden.unknown.data1)
+        ->append(static_cast<const char*>(data), size * count);
+    return count;
+  };
+  rw->close = [](SDL_RWops* self) -> int {
+    SDL_FreeRW(self);
+    return 0;
+  };
+  return rw;
+}
+}  // namespace
+
 bool Renderer::SavePng(const std::filesystem::path& path) const {
   SDL_Surface* surface = ReadSurface();
   if (surface == nullptr) return false;
-  std::error_code ec;
-  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-  const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
-  if (!ok) spdlog::error("cannot save {}: {}", path.string(), IMG_GetError());
+  // Encoded in memory, then written whole: a failed write (a full disk, a missing folder)
+  // leaves no truncated file behind and is reported.
+  std::string bytes;
+  SDL_RWops* sink = OpenByteSink(bytes);
+  const bool encoded = sink != nullptr && IMG_SavePNG_RW(surface, sink, 1) == 0;
   SDL_FreeSurface(surface);
-  return ok;
+  if (!encoded) {
+    spdlog::error("cannot save {}: {}", path.string(), IMG_GetError());
+    return false;
+  }
+  if (const std::string error = WriteFileAtomically(path, bytes, true); !error.empty()) {
+    spdlog::error("cannot save the screenshot: {}", error);
+    return false;
+  }
+  return true;
 }
 
 std::optional<SDL_Color> Renderer::ProbePixel(Vec2 reference_point) const {

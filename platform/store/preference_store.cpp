@@ -346,6 +346,14 @@ void PreferenceStore::Delete(std::string_view key) {
 }
 
 bool PreferenceStore::Save() {
+  const bool ok = CommitPending();
+  // Told once when saving starts failing (a locked store, a full disk), not at every retry.
+  if (!ok && saving_works_ && on_save_failure_) on_save_failure_();
+  saving_works_ = ok;
+  return ok;
+}
+
+bool PreferenceStore::CommitPending() {
   if (pending_.empty()) return true;
   int rc = Exec(db_, "BEGIN IMMEDIATE");
   if (rc != SQLITE_OK) {

@@ -4,6 +4,7 @@
 // everything staged in one transaction, so a crash leaves either all of it or none of it.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -59,6 +60,10 @@ class PreferenceStore {
   // changes stay staged for the next Save, and false is given.
   bool Save();
   bool HasPendingChanges() const { return !pending_.empty(); }
+  // Called when a Save fails after the last one worked (or as the first one).
+  void set_save_failure_handler(std::function<void()> handler) {
+    on_save_failure_ = std::move(handler);
+  }
 
   // The stored type number (also one no PrefType names) and the size in bytes of the value.
   struct EntryInfo {
@@ -101,6 +106,7 @@ class PreferenceStore {
   std::optional<Stored> Lookup(std::string_view key) const;
   std::optional<Stored> LookupCommitted(std::string_view key) const;
   void Stage(std::string_view key, std::optional<Stored> value);
+  bool CommitPending();
 
   sqlite3* db_ = nullptr;
   sqlite3_stmt* select_ = nullptr;
@@ -112,6 +118,8 @@ class PreferenceStore {
   // nullopt marks a staged delete.
   std::map<std::string, std::optional<Stored>, std::less<>> pending_;
   uint64_t commit_count_ = 0;
+  bool saving_works_ = true;
+  std::function<void()> on_save_failure_;
 };
 
 }  // namespace zv

@@ -120,9 +120,11 @@ bool Localization::LoadText(const std::string& text, std::string* error) {
 
 bool Localization::Load(const Resources& resources) {
   table().attempted = true;
-  auto text = resources.ReadText(kAsset);
+  std::string error;
+  auto text = resources.ReadText(kAsset, &error);
   if (!text) {
-    spdlog::error("localisation asset {} not found; labels show their keys", kAsset);
+    spdlog::error("localisation asset {}; labels show their keys",
+                  error.empty() ? std::string(kAsset) + " not found" : error);
     return false;
   }
   return LoadText(*text);

@@ -162,5 +162,7 @@ std::string Harness::LabelText(const std::string& path) const {
 bool Harness::Screenshot(const std::filesystem::path& png) {
   if (!renderer_) return false;
   ui_->RenderFrame();
+  std::error_code ec;  // shots go to folders a test names
+  if (png.has_parent_path()) std::filesystem::create_directories(png.parent_path(), ec);
   return renderer_->SavePng(png);
 }

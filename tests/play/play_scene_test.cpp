@@ -3,17 +3,24 @@
 // through the controller, the back key, the recall, refused stages and volleys of 1, 100 and
 // 101 balls.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <numeric>
 #include <string>
 
 #include "core/account.h"
+#include "core/app_context.h"
+#include "core/message_box_panel.h"
 #include "core/object_pool_manager.h"
+#include "core/panel_manager.h"
+#include "core/player_notices.h"
 #include "core/time_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/button.h"
@@ -508,39 +515,71 @@ TEST_F(PlayTest, RecallSendsEveryBallHomeAndEndsTheTurn) {
   EXPECT_FALSE(game().isresetclick);  // cleared by the turn start
 }
 
-TEST(PlayFallback, AStageWithoutAScoreRecordOrMapIsRefusedForStageOne) {
+// A stage that cannot be played says so and goes back; it never turns into another stage.
+TEST(PlayRefusal, AStageThatCannotBeUsedIsToldAndLeftNotSwappedForStageOne) {
   struct Case {
     int stage;
     const char* why;
   };
   // The fixture's score file knows stages 1 and 2 only, and its map of stage 2 is unreadable.
-  const Case cases[] = {{3, "has no score record"}, {2, "has no readable map"}};
+  const Case cases[] = {{3, "stage 3 has no score record"}, {2, "stage 2 has no readable map"}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
     LogCapture log;
     HarnessOptions o = LogicOnly();
     o.extra_resource_roots = {std::filesystem::path(ZV_SOURCE_DIR) / "tests/play/fixtures"};
     Harness h(o);
     PlayDriver d(h);
-    ASSERT_TRUE(d.StartPlay(c.stage, 0, 7)) << c.stage;
-    ASSERT_TRUE(h.WaitFor([&] { return d.game() != nullptr && d.CanAim(); }, 600)) << c.stage;
-    EXPECT_EQ(Account::Instance()->select_stagenum, 1);
-    EXPECT_EQ(d.game()->current_stage, 1);
+    d.StartPlay(c.stage, 0, 7);
+    ASSERT_TRUE(h.WaitFor([&] { return h.engine().scenes().active_name() == "Boot"; }, 600));
+    h.Step(120);
+    EXPECT_EQ(h.engine().scenes().active_name(), "Boot");
+    EXPECT_TRUE(AppContext::current()->notices().WasPosted(notice_keys::kStageMapUnusable));
+    EXPECT_EQ(AppContext::current()->notices().exit_status(), 0);
     const auto lines = log.lines();
-    const std::string stage = "stage " + std::to_string(c.stage) + " " + c.why;
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
-      return l.find(stage) != std::string::npos &&
-             l.find("starting stage 1 instead") != std::string::npos;
-    })) << stage;
+      return l.find(c.why) != std::string::npos && l.find("going back") != std::string::npos;
+    }));
   }
 }
 
-TEST_F(PlayTest, AStageNumberOutsideTheStagesFallsBackToStageOne) {
-  Start(1);
-  Account::Instance()->select_stagenum = 12001;
-  h_.engine().scenes().Load("Game");
-  h_.Step();
-  ASSERT_TRUE(h_.WaitFor([&] { return d_.game() != nullptr && d_.CanAim(); }, 600));
-  EXPECT_EQ(Account::Instance()->select_stagenum, 1);
+// Without stage 1's map or a usable score file nothing can be played: the player is told and
+// the run ends with failure once the box is answered.
+TEST(PlayRefusal, AnUnusableFirstStageOrScoreFileEndsTheRunWithFailure) {
+  const std::string good_scores = "1,81,42,9\r\n2,81,41,9\r\n";
+  struct Case {
+    const char* name;
+    int stage;
+    std::string map1;    // empty: the shipped one
+    std::string scores;  // the score file
+  };
+  const Case cases[] = {{"broken-first-map", 1, "not a stage map", good_scores},
+                        {"broken-score-file", 5, "", "not,a score file"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto root = std::filesystem::temp_directory_path() /
+                      ("zv-refusal-" + std::to_string(::getpid()) + "-" + c.name);
+    std::filesystem::create_directories(root / "map");
+    if (!c.map1.empty()) std::ofstream(root / "map/1.txt", std::ios::binary) << c.map1;
+    std::ofstream(root / "map/maps.txt", std::ios::binary) << c.scores;
+    {
+      HarnessOptions o = LogicOnly();
+      o.extra_resource_roots = {root};
+      Harness h(o);
+      PlayDriver d(h);
+      d.StartPlay(c.stage, 0, 7);
+      h.Step(5);
+      PlayerNotices& notices = AppContext::current()->notices();
+      EXPECT_TRUE(notices.WasPosted(notice_keys::kGameDataDamaged));
+      EXPECT_EQ(notices.exit_status(), 1);
+      EXPECT_EQ(h.engine().scenes().active_name(), "Game");  // no other stage is started
+      auto box = [] { return dynamic_cast<MessageBoxPanel*>(PanelManager::Instance()->Peek()); };
+      ASSERT_TRUE(h.WaitFor([&] { return box() != nullptr; }, 240));
+      box()->SetResult(MessageBox::ResultType::Ok);
+      EXPECT_TRUE(h.engine().quit_requested());
+    }
+    std::filesystem::remove_all(root);
+  }
 }
 
 #ifdef PLAY_REPLAY

@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
 
 #include "core/account.h"
+#include "playfield/stage_map.h"
 #include "playfield/stage_score.h"
+#include "playfield/stage_score_file.h"
 #include "playfield/state_in.h"
 #include "tests/harness/harness.h"
+#include "tests/playfield/log_capture.h"
 
 namespace {
 
@@ -46,6 +53,49 @@ TEST(StageScore, ThresholdsComeFromTheBuiltScoreFile) {
   EXPECT_EQ(score->GetScore(500001), "2000,3000");
   EXPECT_EQ(score->GetStageLine(500001), 70);
   EXPECT_EQ(h.engine().scenes().persistent().Find("StageScore"), score->node());
+}
+
+// A resource root of its own, holding the given files.
+struct FixtureRoot {
+  explicit FixtureRoot(const std::vector<std::pair<std::string, std::string>>& files)
+      : dir(std::filesystem::temp_directory_path() /
+            ("zv-maps-" + std::to_string(::getpid()) + "-" + std::to_string(++count))) {
+    for (const auto& [name, text] : files) {
+      std::filesystem::create_directories((dir / name).parent_path());
+      std::ofstream(dir / name, std::ios::binary) << text;
+    }
+  }
+  ~FixtureRoot() { std::filesystem::remove_all(dir); }
+  HarnessOptions Options() const {
+    HarnessOptions o = LogicOnly();
+    o.extra_resource_roots = {dir};
+    return o;
+  }
+  std::filesystem::path dir;
+  static inline int count = 0;
+};
+
+bool Logged(const LogCapture& log, const std::string& a, const std::string& b) {
+  const auto lines = log.lines();
+  return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+    return l.find(a) != std::string::npos && l.find(b) != std::string::npos;
+  });
+}
+
+// An oversized map or score file is refused before it is parsed, with a line naming it.
+TEST(StageMapCache, FilesOverTheirLimitAreRefusedByName) {
+  FixtureRoot root({{"map/7.txt", std::string(kMaxStageMapBytes + 1, '0')},
+                    {"map/maps.txt", std::string(kMaxStageScoreFileBytes + 1, '1')}});
+  LogCapture log;
+  Harness h(root.Options());
+  Account::Instance()->ReadFile("7");
+  EXPECT_EQ(Account::Instance()->GetMap("7"), nullptr);
+  EXPECT_TRUE(Logged(log, "map/7.txt", "larger than the limit of 256 KiB"));
+
+  StageScore::Instance()->Initialize();
+  EXPECT_TRUE(StageScore::Instance()->unusable());
+  EXPECT_TRUE(Logged(log, "map/maps.txt", "larger than the limit of 4 MiB"));
+  EXPECT_EQ(StageScore::Instance()->GetScore(1), "0,0");
 }
 
 }  // namespace

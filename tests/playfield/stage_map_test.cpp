@@ -111,6 +111,10 @@ TEST(StageMapParseTest, LastSeparatorSplitsTheBlocks) {
 }
 
 TEST(StageMapParseTest, RejectsMalformedMapsWhole) {
+  std::vector<std::string> tall{"[data]"};
+  tall.insert(tall.end(), kMaxStageMapRows + 1, "1,");
+  tall.push_back("[data]");
+  tall.insert(tall.end(), kMaxStageMapRows + 1, "1,");
   struct Case {
     const char* name;
     std::string text;
@@ -129,6 +133,7 @@ TEST(StageMapParseTest, RejectsMalformedMapsWhole) {
       {"no separator", Text({"[data]", "1,", "5,"}), "separator"},
       {"line feeds only", "[data]\n1,\n[data]\n5,\n", "separator"},
       {"empty text", "", "empty"},
+      {"too many rows", Text(tall), "more than 1000 rows"},
   };
   for (const auto& c : cases) {
     const auto r = ParseStageMap(c.text, "map/42");

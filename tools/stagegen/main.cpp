@@ -14,10 +14,10 @@
 #include <sstream>
 #include <thread>
 
-#include "editor/atomic_file.h"
 #include "editor/stage_content.h"
 #include "editor/stage_params_formula.h"
 #include "editor/stage_score_count.h"
+#include "platform/os/atomic_file.h"
 #include "playfield/map_id.h"
 #include "tools/stagegen/content_run.h"
 
@@ -56,7 +56,8 @@ int Generate(const ContentOptions& options, const std::filesystem::path& out_dir
   }
   std::vector<std::string> write_errors(files.size());
   ParallelFor(options.threads, static_cast<int>(files.size()), [&](int i) {
-    write_errors[i] = WriteFileAtomically(out_dir / (files[i].first + ".txt"), *files[i].second);
+    write_errors[i] =
+        zv::WriteFileAtomically(out_dir / (files[i].first + ".txt"), *files[i].second);
   });
   std::vector<std::string> errors;
   for (auto& e : write_errors) {
@@ -75,11 +76,11 @@ int Generate(const ContentOptions& options, const std::filesystem::path& out_dir
     return Fail({"score file counts " + std::to_string(scores.maps_counted) + " maps, expected " +
                  std::to_string(options.last - options.first + 1)});
   }
-  if (auto e = WriteFileAtomically(out_dir / "maps.txt", scores.text); !e.empty()) {
+  if (auto e = zv::WriteFileAtomically(out_dir / "maps.txt", scores.text); !e.empty()) {
     return Fail({e});
   }
   if (!stamp.empty()) {
-    if (auto e = WriteFileAtomically(stamp, "done\n"); !e.empty()) return Fail({e});
+    if (auto e = zv::WriteFileAtomically(stamp, "done\n"); !e.empty()) return Fail({e});
   }
   const auto done = std::chrono::steady_clock::now();
   using ms = std::chrono::milliseconds;
@@ -111,7 +112,7 @@ int Hash(const ContentOptions& options, const std::filesystem::path& dir,
       for (size_t i = 0; i < texts.size(); ++i) {
         const auto path =
             write_dir / (std::to_string(options.first + static_cast<int>(i)) + ".txt");
-        if (auto e = WriteFileAtomically(path, texts[i]); !e.empty()) return Fail({e});
+        if (auto e = zv::WriteFileAtomically(path, texts[i]); !e.empty()) return Fail({e});
       }
     }
   }
@@ -166,7 +167,7 @@ int main(int argc, char** argv) {
   if (*generate) return Generate(options, out_dir, stamp);
   if (*hash) return Hash(options, hash_dir, write_dir);
   if (*write_params) {
-    const std::string e = WriteFileAtomically(params_out, WriteMapXml(101, kHighestStage));
+    const std::string e = zv::WriteFileAtomically(params_out, WriteMapXml(101, kHighestStage));
     if (!e.empty()) return Fail({e});
     return 0;
   }
