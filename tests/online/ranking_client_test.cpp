@@ -173,11 +173,13 @@ TEST(RankingClient, SettingsComeFromTheConfigurationWithSafeFallbacks) {
   {
     Rig rig({}, Peer::Absent);
     rig.Set("ranking_host", "");
-    rig.Set("ranking_port", "70000");
+    const long long port = rig.h.config().GetInt("ranking_port");
+    std::string error;  // an out-of-range port is refused where it is read
+    EXPECT_FALSE(rig.h.config().SetFromText("ranking_port", "70000", error));
     rig.Set("ranking_key", "Not-A-Key");
     RankingSettings s = LoadRankingSettings();
     EXPECT_EQ(s.host, ranking_defaults::kHost);
-    EXPECT_EQ(s.port, ranking_defaults::kPort);
+    EXPECT_EQ(s.port, port);
     EXPECT_EQ(s.key, ranking_defaults::kKey);
   }
 }

@@ -7,6 +7,7 @@
 #include "core/time_manager.h"
 #include "online/app_version.h"
 #include "online/packet_processor.h"
+#include "playfield/stage_score.h"
 #include "tests/online/ranking_rig.h"
 
 using namespace ranking_test;
@@ -366,6 +367,8 @@ TEST(RankingExchange, ExchangeSurvivesASceneLoad) {
   rig.account->RankingNickname = "me";
   RankingMgr* mgr = rig.mgr;
   mgr->Check_SendServer_RequestRankList();
+  rig.account->select_stagenum = 1;  // a stage the play scene can open
+  StageScore::Instance()->Initialize();
   rig.h.engine().scenes().Load("Game");
   rig.StepUntilIdle();
   EXPECT_EQ(RankingMgr::InstanceOrNull(), mgr);

@@ -59,6 +59,8 @@ class Rig {
     auto& scenes = h.engine().scenes();
     for (const char* name : {"Title", "Game", "Start_VersionCheck"})
       if (!scenes.Has(name)) scenes.Register(name, [](zv::Scene&) {});
+    // The play scene needs a stage it can play, or it goes back.
+    if (scene == "Game") Account::Instance()->select_stagenum = 1;
     EXPECT_TRUE(h.Start(scene));
 
     std::string host = "127.0.0.1";
