@@ -9,6 +9,7 @@
 #include "platform/ui/tween.h"
 #include "play/game.h"
 #include "play/play_hooks.h"
+#include "play/play_screens.h"
 #include "play/stage_rules.h"
 
 namespace {
@@ -88,6 +89,8 @@ zv::Routine Game::LeaveBegin() {
 }
 
 void Game::LeaveTo(const std::string& scene) {
+  // The pause menu stays up while the scene is left; its pause must not outlive the scene.
+  if (gamePausePanel != nullptr) gamePausePanel->ReleasePause();
   if (!scene.empty()) zv::Engine::current().scenes().Load(scene);
   m_leaving_scene = scene;
   Account::Instance()->SaveGoogleData();

@@ -16,7 +16,8 @@ class Node;
 using PanelCallback = std::function<void(MessageBox::ResultType)>;
 
 // The pause menu, a panel of the play scene ("Panel_GamePause"). It holds one pause of time
-// while it is open; it answers Yes (resume), StageReStart or StageHome.
+// while it is open; it answers Yes (resume, closed) or StageReStart or StageHome (still open,
+// time still paused, until the scene is left).
 class PauseMenuScreen {
  public:
   virtual bool Open(int stagenum, int gamemode) = 0;
@@ -29,6 +30,9 @@ class PauseMenuScreen {
   // whether it closed one.
   virtual bool HelpClose() = 0;
   virtual bool SmallPopupClose() = 0;
+  // The scene is being left with the menu still up (restart, home): gives its pause back so
+  // that the next scene starts running.
+  virtual void ReleasePause() = 0;
 
  protected:
   ~PauseMenuScreen() = default;

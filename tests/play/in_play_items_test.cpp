@@ -168,9 +168,7 @@ TEST_F(ItemTest, LeavingThroughThePauseMenuChargesEachItemOnce) {
       }
       const zv::RoutineId routine = g->m_item_routine;
       g->OpenPauseMenu();
-      static_cast<GamePausePanel*>(g->gamePausePanel)
-          ->Answer(in_tail ? MessageBox::ResultType::StageReStart
-                           : MessageBox::ResultType::StageHome);
+      ASSERT_TRUE(pause_menu::Leave(h_, /*home=*/!in_tail));
       ASSERT_TRUE(g->m_leaving);
       EXPECT_FALSE(h_.engine().routines().IsRunning(routine));
       EXPECT_EQ(account().m_myjewel, 300 - item.price);

@@ -31,6 +31,8 @@ TEST(InterstitialRule, CountsPressesSparesNewPlayersAndTriggersByProgress) {
        0},
       {"pause restart, new player", 0, 3, 2, 2, 2, ClearLeave::PauseRestart, false, 2},
       {"pause restart in a mode", 2, 0, 20, 0, 0, ClearLeave::PauseRestart, true, 0},
+      {"pause home in a mode, new player: the third", 1, 0, 3, 0, 2, ClearLeave::PauseHome, true,
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -156,7 +156,7 @@ TEST_F(Leaving, PauseShopAndHelpOpenersRefuseWhatTheyMust) {
   g.OnClickPause();
   EXPECT_TRUE(g.gamePausePanel->IsOpen());
   EXPECT_TRUE(TimeManager::Instance()->IsPaused());
-  static_cast<GamePausePanel*>(g.gamePausePanel)->Answer(MessageBox::ResultType::Yes);
+  ASSERT_TRUE(pause_menu::Resume(h_));
   EXPECT_FALSE(TimeManager::Instance()->IsPaused());
 
   // The help: no template yet, so nothing opens and the flag stays clear.

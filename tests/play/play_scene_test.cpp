@@ -33,8 +33,8 @@
 #include "playfield/character.h"
 #include "playfield/item.h"
 #include "screens/interim/game_clear_panel.h"
-#include "screens/interim/game_pause_panel.h"
 #include "screens/interim/game_result_panel.h"
+#include "tests/play/pause_menu_press.h"
 #include "tests/play/play_driver.h"
 #include "tests/playfield/log_capture.h"
 
@@ -477,7 +477,7 @@ TEST_F(PlayTest, RestartingMidStageGivesEveryUnitBackToItsPool) {
   ASSERT_GT(d_.bricks_left(), 0);
   game().OnClickPause();
   ASSERT_TRUE(game().gamePausePanel->IsOpen());
-  static_cast<GamePausePanel*>(game().gamePausePanel)->Answer(MessageBox::ResultType::StageReStart);
+  ASSERT_TRUE(pause_menu::Leave(h_, /*home=*/false));
   // The new scene's controller may take the old one's address: follow the old one by handle.
   const zv::Ref<Game> before(&game());
   ASSERT_TRUE(h_.WaitFor([&] { return !before && d_.CanAim(); }, 600));
@@ -497,7 +497,7 @@ TEST_F(PlayTest, GoingToTheBackgroundPausesUnlessTheStartCoverIsUp) {
   h_.engine().SendApplicationPause(true);
   EXPECT_TRUE(TimeManager::Instance()->IsPaused());
   EXPECT_TRUE(game().gamePausePanel->IsOpen());
-  static_cast<GamePausePanel*>(game().gamePausePanel)->Answer(MessageBox::ResultType::Yes);
+  ASSERT_TRUE(pause_menu::Resume(h_));
   EXPECT_FALSE(TimeManager::Instance()->IsPaused());
 }
 

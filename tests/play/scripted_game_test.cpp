@@ -1,6 +1,6 @@
 // A whole scripted game through the screens, drawn: stage 1 played to its clear, Next into
 // stage 2, a loss there, a continue for carat, then the pause menu's Home. The pictures of the
-// clear screen and of the continue offer go to $ZV_SHOTS_DIR when it is set.
+// clear screen, the continue offer and the pause menu go to $ZV_SHOTS_DIR when it is set.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,8 +11,8 @@
 #include "platform/ui/label.h"
 #include "play/game.h"
 #include "screens/interim/game_clear_panel.h"
-#include "screens/interim/game_pause_panel.h"
 #include "screens/interim/game_result_panel.h"
+#include "tests/play/pause_menu_press.h"
 #include "tests/play/play_driver.h"
 #include "tests/play/stage_end_play.h"
 
@@ -93,8 +93,12 @@ TEST(ScriptedGame, ClearNextLossContinueAndHome) {
   zv::Ref<Game> second_alive(&g);
   g.OnClickPause();
   ASSERT_TRUE(g.gamePausePanel->IsOpen());
-  h.Step(20);
-  ASSERT_TRUE(h.Press(ButtonOf(static_cast<GamePausePanel*>(g.gamePausePanel), "Button_Home")));
+  h.Step(pause_menu::kSettleFrames);
+  EXPECT_TRUE(h.Screenshot(shots / "pause.png"));
+  ASSERT_TRUE(pause_menu::PressSettled(h, pause_menu::kHome));
+  h.Step(pause_menu::kSettleFrames);
+  EXPECT_TRUE(h.Screenshot(shots / "pause_confirm.png"));
+  ASSERT_TRUE(h.Press(pause_menu::kOk));
   ASSERT_TRUE(h.WaitFor([&] { return !second_alive; }, 300));
   EXPECT_EQ(h.engine().scenes().active_name(), Game::LobbyScene());
 }

@@ -20,7 +20,7 @@
 #include "play/play_registration.h"
 #include "play/play_screens.h"
 #include "play/reward_ad.h"
-#include "screens/interim/game_pause_panel.h"
+#include "tests/play/pause_menu_press.h"
 #include "tests/play/play_driver.h"
 #include "tests/play/stage_end_play.h"
 

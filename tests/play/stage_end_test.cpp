@@ -12,7 +12,6 @@
 #include "play/play_hooks.h"
 #include "play/stage_rules.h"
 #include "screens/interim/game_clear_panel.h"
-#include "screens/interim/game_pause_panel.h"
 #include "screens/interim/game_result_panel.h"
 #include "tests/play/stage_end_fixture.h"
 
