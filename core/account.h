@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/achievement_types.h"
+#include "core/balance_notice.h"
 #include "core/date_time.h"
 #include "core/save_stage.h"
 #include "core/singleton.h"
@@ -111,6 +112,8 @@ class Account : public Singleton<Account> {
   bool m_shopbuyjewel = false;
   bool m_clear_reflash_carat = false;
   bool m_resultviewad_30 = false;
+  // Notified after a screen changed the balance or the stocks and set one of the three above.
+  BalanceNotice balance_changed;
   std::vector<int> purchasingList = {};
   int useRewardCounter = 0;
   int useThunderCounter = 0;

@@ -299,6 +299,7 @@ void Account::IncreaseCoin(int coin) {
   m_myjewel = SaturatingAdd(m_myjewel, coin);
   m_shopbuyjewel = true;
   SaveGoogleData();
+  balance_changed.Notify();
 }
 
 void Account::IncreasePackage(int coin) {
@@ -317,6 +318,7 @@ void Account::IncreasePackage(int coin) {
     m_shopbuyjewel = true;
   }
   SaveGoogleData();
+  if (coin >= 0 && coin <= 2) balance_changed.Notify();
 }
 
 std::string Account::GetProductName(int _productcode) const {

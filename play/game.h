@@ -354,24 +354,72 @@ class Game : public zv::Component {
   float m_viewvideo_cooltime = 0.0f;
   bool m_viewvideo_end_startad = false;
   float m_viewvideo_startad_cooltime = 0.0f;
-  int m_playstart_ani_state = 0;
+  // The start sequence's steps; None while it is not running.
+  enum class StartStep : int {
+    None = 0,
+    Effect = 1,
+    Save = 2,
+    Colours = 3,
+    CoverFade = 4,
+    Launcher = 5,
+    WaitDropIn = 6,
+    Layers = 7
+  };
+  StartStep m_playstart_ani_state = StartStep::None;
   float m_playstart_ani_time = 0.0f, m_playstart_ani_nexttime = 0.0f;
   bool _fingerobj_return_state = false;
   float _fingerobj_return_starttime = 0.0f;
   bool ispassnavipopupopen = false;
   bool isgameResultPanelOn = false, isgameClearPanelOn = false, isgamehelpPanelOn = false,
        shopopen = false;
+  // The steps of the stage-end flows, as they are numbered.
+  enum class GameClearStep : int {
+    Start = 0,
+    HidePieces = 11,
+    Settle = 12,
+    Record = 13,
+    OpenScreen = 15,
+    Shown = 16,
+    HundredBall = 21,
+    HundredBallShown = 22
+  };
+  enum class GameOverStep : int {
+    Start = 0,
+    ResetItems = 1,
+    ChooseRoad = 2,
+    StageOffer = 11,
+    StageOfferShown = 12,
+    HundredBallEnd = 21,
+    HundredBallShown = 22,
+    ClassicOffer = 31,
+    ClassicOfferShown = 32
+  };
+  enum class GameOver2Step : int {
+    Decide = 0,
+    Resume = 1,
+    WaitCarat = 2,
+    WaitVideo = 3,
+    Continue = 4,
+    CountUp = 5,
+    BackToAim = 6,
+    Done = 7,
+    End = 11,
+    StageFailed = 21,
+    StageFailedShown = 22,
+    ClassicEnd = 31,
+    ClassicEndShown = 32
+  };
   bool isgameclear_playing = false;
-  int m_process_gameclear_state = 0;
+  GameClearStep m_process_gameclear_state = GameClearStep::Start;
   float m_process_gameclear_time = 0.0f;
   int clear_addstart = 0, clear_beforecount_modename_0 = 0, clear_addstart_before = 0,
       clear_pluscarat_modename_0 = 0;
   bool isgameover_playing = false;
-  int m_process_gameover_state = 0;
+  GameOverStep m_process_gameover_state = GameOverStep::Start;
   bool isgameover2_playing = false;
-  int m_process_gameover2_state = 0;
+  GameOver2Step m_process_gameover2_state = GameOver2Step::Decide;
   float m_process_gameover2_time = 0.0f;
-  int m_process_gameover2_Result = 0;  // a MessageBox result type
+  MessageBox::ResultType m_process_gameover2_Result = MessageBox::ResultType::None;
   int m_process_gameover2_count_start = 0;
 
   // ---- Screen fit, computed once ----
@@ -536,11 +584,14 @@ class Game : public zv::Component {
   zv::Routine BallReturning_WarnNeedRuby(std::string message);
 
   // Stage clear and game over (stage_clear.cpp, game_over.cpp).
-  void ProcessGameClear_New();
+  zv::Routine ProcessGameClear_New();
   void UpdateClearCheckAchievement();
   void m_LastFaceStart();
-  void ProcessGameOver_New();
-  void ProcessGameOver2_New();
+  zv::Routine ProcessGameOver_New();
+  // Started by the continue offer's answer (m_process_gameover2_Result).
+  zv::Routine ProcessGameOver2_New();
+  // The end of a loss without a continue: the failed stage or the classic result.
+  zv::Routine EndAfterLoss();
   // Whether the end-of-play screen's Next, Replay and Home leave a cleared stage.
   struct ClearAnswerKinds {
     bool next = true, replay = true, home = true;
@@ -554,6 +605,8 @@ class Game : public zv::Component {
   void OnContinueOfferAnswer(MessageBox::ResultType result);
   void OpenContinueOffer();
   void HidePlayPieces();
+  // Pays the mode gauge filled `fills` times; the end-of-play screen's pluscarat (2, or 0).
+  int PayModeGauge(int fills);
   void SwapToSquareBanner();
 
   // Unfinished-stage record and its resume (stage_record.cpp, stage_resume.cpp).
@@ -584,6 +637,10 @@ class Game : public zv::Component {
   void OnClickShop_inner();
   void OpenShop(int tab);
   void OnShopAnswer(MessageBox::ResultType result);
+  // The carat and stock labels after a screen of this scene changed them (Account's
+  // balance_changed); clears the flag of the screen that is up.
+  void OnBalanceChanged();
+  int m_balance_listener = 0;
   zv::Routine PauseClick_Home(int m_stagenum);
   zv::Routine PauseClick_Restart(int m_stagenum);
   zv::Routine ClearClick_Home(bool iscleared, int m_current_stage);
@@ -634,9 +691,20 @@ class Game : public zv::Component {
   void SetBallCountLabels(int count);
   int m_ball_count_shown = 0;
   bool HandleBackKey();  // false: the rest of the frame's pump is skipped
-  void StepStartCover(float dt);
-  void StepStartSequence(float dt);
+  // Stops the state's routine and starts `routine` as the new one.
+  void StartStateRoutine(zv::Routine routine);
+
+  // The opening of the scene (opening.cpp): start timer, start cover and start sequence,
+  // started before the first frame; the drop-in of the first rows, started by SetUpDropIn.
+  zv::Routine Opening();
+  bool StepStartCover();  // one frame of the cover; false once it is over
+  zv::Routine StartSequence();
+  zv::Routine NextStartFrame();
+  void NextStartStep(StartStep step);
   void ShowTutorialFinger();
+  zv::Routine DropIn();
+  // Every closed turn-change brick on the board starts its reset.
+  void ResetClosedTurnChanges();
   void StepDropIn(float dt);
   void LayOutItemBarAfterVideo();
 
@@ -707,17 +775,7 @@ class Game : public zv::Component {
 
   // What the pump did, for tests and benchmarks: the steps of the last frame in order, and
   // running counts.
-  enum class PumpStep {
-    BackKey,
-    StartTimer,
-    SpeedUpTimer,
-    Balls,
-    Firing,
-    StartSequence,
-    StartCover,
-    DropIn,
-    StageEnd
-  };
+  enum class PumpStep { BackKey, SpeedUpTimer, Balls, Firing };
   std::vector<PumpStep> m_pump_trace;
   uint64_t m_pump_frames = 0, m_motion_steps = 0, m_state_changes = 0, m_volleys_fired = 0,
            m_aims_cancelled = 0, m_wandering_found = 0;

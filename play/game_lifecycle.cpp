@@ -72,6 +72,7 @@ void Game::Awake() {
   m_random = &m_play_random;
   m_play_random.Seed(PlaySettings::TakeSeed());
   Account::Instance()->m_IsPCPlay = true;  // mouse = touch on the desktop
+  m_balance_listener = Account::Instance()->balance_changed.Add([this] { OnBalanceChanged(); });
 
   // The opaque start cover stays up until the start sequence takes it away.
   m_screen = node()->Find("Panel_Game/Screen");
@@ -246,6 +247,7 @@ void Game::Start() {
   MakeDisplayBalls();
 
   isstart = true;
+  StartRoutine(Opening());
   isballplus = isthunder = islinedestroy = islinedestroy_aniplay = false;
 
   // Item bar: the video layout only when a rewarded video is ready.
@@ -381,6 +383,8 @@ void Game::LateUpdate() {
 }
 
 void Game::OnDestroy() {
+  if (Account* account = Account::InstanceOrNull())
+    account->balance_changed.Remove(m_balance_listener);
   if (zv::UiSystem* ui = zv::UiSystem::current(); ui != nullptr && m_previous_clear)
     ui->clear_color = *m_previous_clear;
   if (instance == this) instance = nullptr;

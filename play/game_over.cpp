@@ -1,7 +1,8 @@
-// Game over and continue: two step machines pumped once a frame. The first opens the continue
-// offer (stage and classic modes) or the hundred-ball result; the offer's answer starts the
-// second, which either continues the play (carat or a video: the three bottom lines are
-// cleared and the turn goes back to aiming) or ends it with the result screen.
+// Game over and continue: two routines, one step a frame. ChangeState(GameOver) starts the
+// first, which opens the continue offer (stage and classic modes) or the hundred-ball result;
+// the offer's answer starts the second, which either continues the play (carat or a video: the
+// three bottom lines are cleared and the turn goes back to aiming) or ends it with the result
+// screen.
 #include <string>
 #include <vector>
 
@@ -85,219 +86,198 @@ void Game::OpenContinueOffer() {
 void Game::OnContinueOfferAnswer(MessageBox::ResultType result) {
   // Play was left meanwhile: no continue runs on the released board.
   if (m_leaving) return;
-  m_process_gameover2_Result = static_cast<int>(result);
-  m_process_gameover2_state = 0;
+  m_process_gameover2_Result = result;
+  StartStateRoutine(ProcessGameOver2_New());
+}
+
+zv::Routine Game::ProcessGameOver_New() {
+  using Step = GameOverStep;
+  Account& account = *Account::Instance();
+  isgameover_playing = true;
+  m_process_gameover_state = Step::Start;
+  // One step a frame, the first in the frame after the loss was found.
+  co_await zv::NextFrame{};
+  RefreshWarning(false, false, false, true);
+
+  m_process_gameover_state = Step::ResetItems;
+  co_await zv::NextFrame{};
+  for (zv::PressTarget* t : {ballthunderbtn, ballplusbtn, ballplusbtn_ad, linedestroy_btn})
+    if (t != nullptr) t->disabled = false;
+  if (ballplus_img != nullptr) ballplus_img->set_alpha(1.0f);
+  if (ballplus_tscale != nullptr) ballplus_tscale->set_enabled(true);
+  ischangebtnplay_2to1 = false;
+  isresetclick = false;
+  isballreturn = false;
+  isballplus = false;
+  isthunder = false;
+
+  m_process_gameover_state = Step::ChooseRoad;
+  co_await zv::NextFrame{};
+  m_process_gameover_state = _gamemode == 0   ? Step::StageOffer
+                             : _gamemode == 1 ? Step::HundredBallEnd
+                                              : Step::ClassicOffer;
+
+  co_await zv::NextFrame{};
+  if (_gamemode == 1) {
+    const int beforecount = account.m_currentstarcount_mode;
+    HidePlayPieces();
+    SwapToSquareBanner();
+    TimeManager::Instance()->AccelEnd();
+    isgameClearPanelOn = true;
+    m_process_gameover_state = Step::HundredBallShown;
+    isgameover_playing = false;
+    OpenEndOfPlay(0, 0, true, currentscore, beforecount, 0, 0, {true, true, false});
+    PlayServices::LogEvent("ball_100_clear");
+    co_return;
+  }
+  const bool stage = _gamemode == 0;
+  HidePlayPieces();
+  SwapToSquareBanner();
+  isgameResultPanelOn = true;
+  m_process_gameover_state = stage ? Step::StageOfferShown : Step::ClassicOfferShown;
+  isgameover_playing = false;
+  if (stage) {
+    // The stage is lost: its unfinished-stage record goes; a continue writes it again.
+    account.m_loadstage_success = false;
+    account.m_loadstage_data.reset();
+    SaveDataUtility::Save_Stage_Clean();
+  }
+  OpenContinueOffer();
+}
+
+zv::Routine Game::ProcessGameOver2_New() {
+  using Step = GameOver2Step;
+  Account& account = *Account::Instance();
+  const Result answer = m_process_gameover2_Result;
   isgameover2_playing = true;
+  m_process_gameover2_state = Step::Decide;
+  bool go_on = answer == Result::ADOk || answer == Result::Yes;
+  if (answer == Result::Yes && AvailableCarat() < stage_rules::ContinuePrice(continue_count)) {
+    // The offer only answers Yes when the balance covers the price; if it no longer does,
+    // the play ends rather than taking the balance below 0.
+    spdlog::warn("continue: {} carat needed, {} available; the play ends",
+                 stage_rules::ContinuePrice(continue_count), AvailableCarat());
+    go_on = false;
+  }
+  if (!go_on) {
+    m_process_gameover2_state = Step::End;
+    co_await zv::NextFrame{};
+    co_await EndAfterLoss();
+    co_return;
+  }
+
+  m_process_gameover2_state = Step::Resume;
+  co_await zv::NextFrame{};
+  PlayServices::DestroySquareBanner();
+  m_process_gameover2_time = 0.0f;
+  m_process_gameover2_state = answer == Result::ADOk ? Step::WaitVideo : Step::WaitCarat;
+  const float wait = answer == Result::ADOk ? 0.8f : 0.5f;
+  do {
+    co_await zv::NextFrame{};
+    m_process_gameover2_time += FrameDelta();
+  } while (m_process_gameover2_time <= wait);
+
+  m_process_gameover2_state = Step::Continue;
+  co_await zv::NextFrame{};
+  if (!account.m_adfreebuy) PlayServices::ShowBannerAd();
+  if (dummyBall != nullptr) {
+    dummyBall->ChangeScale_Start();
+    for (zv::Node* n : {ballCountObj_R, ballCountObj_L})
+      if (n != nullptr) n->local_scale = {1.0f, 1.0f, 1.0f};
+  }
+  account.UpdateAchievement(false, AchievementDailyType::None, AchievementType::StageContinue);
+  if (answer == Result::Yes && continue_ad) {
+    const int price = stage_rules::ContinuePrice(continue_count);
+    PlayServices::LogEvent("item_continue_" + std::to_string(price));
+    const int take = std::min(price, std::max(account.m_myjewel, 0));
+    account.m_myjewel -= take;
+    SaveDataUtility::Save();
+    ShowCaratLabel();
+  }
+  for (zv::Node* marker : {m_LastLine, m_LastLine1, m_LastLine2}) ClearLine(*this, marker);
+  isresetclick = false;
+  currentturn_addscore = 0;
+  save_current_blockstate();
+  ++continue_count;
+  if (_gamemode == 0)
+    PlayServices::LogEvent(
+        "stage_continue", "StageID_",
+        stage_rules::StageDigits(current_stage) + "_" + std::to_string(continue_count));
+  isjustwait = false;
+  ChangeLayer();
+  ballresetBtn->disabled = false;
+  ballreturnBtn->disabled = false;
+  isgameResultPanelOn = false;
+  FadeCountLabels(0.0f, 1.0f);
+  // Kept as the play has it: the turn's count plus the ball items taken from the last line.
+  basicBallCount = before_ballcount + m_addlastplusballcount;
+  CalCulateFireBallCount();
+  ChangeBallSize();
+  m_process_gameover2_count_start = m_ball_count_shown;
+  ballcountspeed = FrameDelta();
+
+  m_process_gameover2_state = Step::CountUp;
+  for (;;) {
+    co_await zv::NextFrame{};
+    ballcountspeed += FrameDelta();
+    const float part = std::min(1.0f, 3.0f * ballcountspeed);
+    const int start = m_process_gameover2_count_start;
+    const int shown = static_cast<int>(static_cast<float>(start) +
+                                       part * static_cast<float>(basicBallCount - start));
+    SetBallCountLabels(shown);
+    if (shown == basicBallCount || part >= 1.0f) break;
+  }
+  SetBallCountLabels(basicBallCount);
+
+  m_process_gameover2_state = Step::BackToAim;
+  co_await zv::NextFrame{};
+  arrivedballcount = 0;
+  playbonusballcount = 0;
+  before_blockcount = blockcount;
+  before_blockhpcount = blockhpcount;
+  touchgroundcount = 0;
+  before_ballcount = basicBallCount;
+  if (dummyBall != nullptr) {
+    before_firepos = dummyBall->node()->position();
+    before_firerot = dummyBall->node()->rotation();
+  }
+  ChangeColorBlock(true, false, true, false);
+  ischangebtnplay_2to1 = false;
+  if (_gamemode == 2) IncreaseLevel(1);
+  if (_gamemode == 0) Save_StageData(true);
+  m_process_gameover2_state = Step::Done;
+  isgameover2_playing = false;
+  ChangeState(State::Control);
 }
 
-void Game::ProcessGameOver_New() {
+zv::Routine Game::EndAfterLoss() {
+  using Step = GameOver2Step;
   Account& account = *Account::Instance();
-  switch (m_process_gameover_state) {
-    case 0:
-      RefreshWarning(false, false, false, true);
-      m_process_gameover_state = 1;
-      break;
-
-    case 1:
-      for (zv::PressTarget* t : {ballthunderbtn, ballplusbtn, ballplusbtn_ad, linedestroy_btn})
-        if (t != nullptr) t->disabled = false;
-      if (ballplus_img != nullptr) ballplus_img->set_alpha(1.0f);
-      if (ballplus_tscale != nullptr) ballplus_tscale->set_enabled(true);
-      ischangebtnplay_2to1 = false;
-      isresetclick = false;
-      isballreturn = false;
-      isballplus = false;
-      isthunder = false;
-      m_process_gameover_state = 2;
-      break;
-
-    case 2:
-      m_process_gameover_state = _gamemode == 0 ? 11 : _gamemode == 1 ? 21 : 31;
-      break;
-
-    case 11:
-    case 31: {
-      const bool stage = m_process_gameover_state == 11;
-      HidePlayPieces();
-      SwapToSquareBanner();
-      isgameResultPanelOn = true;
-      m_process_gameover_state = stage ? 12 : 32;
-      isgameover_playing = false;
-      if (stage) {
-        // The stage is lost: its unfinished-stage record goes; a continue writes it again.
-        account.m_loadstage_success = false;
-        account.m_loadstage_data.reset();
-        SaveDataUtility::Save_Stage_Clean();
-      }
-      OpenContinueOffer();
-      break;
-    }
-
-    case 21: {
-      const int beforecount = account.m_currentstarcount_mode;
-      HidePlayPieces();
-      SwapToSquareBanner();
-      TimeManager::Instance()->AccelEnd();
-      isgameClearPanelOn = true;
-      m_process_gameover_state = 22;
-      isgameover_playing = false;
-      OpenEndOfPlay(0, 0, true, currentscore, beforecount, 0, 0, {true, true, false});
-      PlayServices::LogEvent("ball_100_clear");
-      break;
-    }
-
-    default:
-      isgameover_playing = false;
-      break;
+  m_process_gameover2_state = _gamemode == 2 ? Step::ClassicEnd : Step::StageFailed;
+  co_await zv::NextFrame{};
+  if (_gamemode != 2) {
+    const int beforecount = account.m_currentstarcount;
+    const StageStar* stored = account.GetMapStarData(current_stage);
+    const int addstart_before = stored != nullptr ? stored->clearstar : 0;
+    TimeManager::Instance()->AccelEnd();
+    isgameClearPanelOn = true;
+    m_process_gameover2_state = Step::StageFailedShown;
+    isgameover2_playing = false;
+    OpenEndOfPlay(0, 0, false, 0, beforecount, addstart_before, 0, {false, false, false});
+    PlayServices::LogStageEvent("stage_fail", current_stage);
+    account.UpdateAchievement(false, AchievementDailyType::None, AchievementType::StageFail);
+    co_return;
   }
-}
-
-void Game::ProcessGameOver2_New() {
-  Account& account = *Account::Instance();
-  const auto answer = static_cast<Result>(m_process_gameover2_Result);
-  switch (m_process_gameover2_state) {
-    case 0:
-      if (answer == Result::Yes && AvailableCarat() < stage_rules::ContinuePrice(continue_count)) {
-        // The offer only answers Yes when the balance covers the price; if it no longer does,
-        // the play ends rather than taking the balance below 0.
-        spdlog::warn("continue: {} carat needed, {} available; the play ends",
-                     stage_rules::ContinuePrice(continue_count), AvailableCarat());
-        m_process_gameover2_state = 11;
-        break;
-      }
-      m_process_gameover2_state = answer == Result::ADOk || answer == Result::Yes ? 1 : 11;
-      break;
-
-    case 1:
-      PlayServices::DestroySquareBanner();
-      m_process_gameover2_time = 0.0f;
-      m_process_gameover2_state = answer == Result::ADOk ? 3 : 2;
-      break;
-
-    case 2:
-    case 3:
-      m_process_gameover2_time += FrameDelta();
-      if (m_process_gameover2_time > (m_process_gameover2_state == 2 ? 0.5f : 0.8f))
-        m_process_gameover2_state = 4;
-      break;
-
-    case 4: {
-      if (!account.m_adfreebuy) PlayServices::ShowBannerAd();
-      if (dummyBall != nullptr) {
-        dummyBall->ChangeScale_Start();
-        for (zv::Node* n : {ballCountObj_R, ballCountObj_L})
-          if (n != nullptr) n->local_scale = {1.0f, 1.0f, 1.0f};
-      }
-      account.UpdateAchievement(false, AchievementDailyType::None, AchievementType::StageContinue);
-      if (answer == Result::Yes && continue_ad) {
-        const int price = stage_rules::ContinuePrice(continue_count);
-        PlayServices::LogEvent("item_continue_" + std::to_string(price));
-        const int take = std::min(price, std::max(account.m_myjewel, 0));
-        account.m_myjewel -= take;
-        SaveDataUtility::Save();
-        ShowCaratLabel();
-      }
-      for (zv::Node* marker : {m_LastLine, m_LastLine1, m_LastLine2}) ClearLine(*this, marker);
-      isresetclick = false;
-      currentturn_addscore = 0;
-      save_current_blockstate();
-      ++continue_count;
-      if (_gamemode == 0)
-        PlayServices::LogEvent(
-            "stage_continue", "StageID_",
-            stage_rules::StageDigits(current_stage) + "_" + std::to_string(continue_count));
-      isjustwait = false;
-      ChangeLayer();
-      ballresetBtn->disabled = false;
-      ballreturnBtn->disabled = false;
-      isgameResultPanelOn = false;
-      FadeCountLabels(0.0f, 1.0f);
-      // Kept as the play has it: the turn's count plus the ball items taken from the last line.
-      basicBallCount = before_ballcount + m_addlastplusballcount;
-      CalCulateFireBallCount();
-      ChangeBallSize();
-      m_process_gameover2_count_start = m_ball_count_shown;
-      ballcountspeed = FrameDelta();
-      m_process_gameover2_state = 5;
-      break;
-    }
-
-    case 5: {
-      ballcountspeed += FrameDelta();
-      const float part = std::min(1.0f, 3.0f * ballcountspeed);
-      const int start = m_process_gameover2_count_start;
-      const int shown = static_cast<int>(static_cast<float>(start) +
-                                         part * static_cast<float>(basicBallCount - start));
-      SetBallCountLabels(shown);
-      if (shown == basicBallCount || part >= 1.0f) {
-        SetBallCountLabels(basicBallCount);
-        m_process_gameover2_state = 6;
-      }
-      break;
-    }
-
-    case 6:
-      arrivedballcount = 0;
-      playbonusballcount = 0;
-      before_blockcount = blockcount;
-      before_blockhpcount = blockhpcount;
-      touchgroundcount = 0;
-      before_ballcount = basicBallCount;
-      if (dummyBall != nullptr) {
-        before_firepos = dummyBall->node()->position();
-        before_firerot = dummyBall->node()->rotation();
-      }
-      ChangeColorBlock(true, false, true, false);
-      ischangebtnplay_2to1 = false;
-      if (_gamemode == 2) IncreaseLevel(1);
-      if (_gamemode == 0) Save_StageData(true);
-      m_process_gameover2_state = 7;
-      isgameover2_playing = false;
-      ChangeState(State::Control);
-      break;
-
-    case 11:
-      m_process_gameover2_state = _gamemode == 2 ? 31 : 21;
-      break;
-
-    case 21: {
-      const int beforecount = account.m_currentstarcount;
-      const StageStar* stored = account.GetMapStarData(current_stage);
-      const int addstart_before = stored != nullptr ? stored->clearstar : 0;
-      TimeManager::Instance()->AccelEnd();
-      isgameClearPanelOn = true;
-      m_process_gameover2_state = 22;
-      isgameover2_playing = false;
-      OpenEndOfPlay(0, 0, false, 0, beforecount, addstart_before, 0, {false, false, false});
-      PlayServices::LogStageEvent("stage_fail", current_stage);
-      account.UpdateAchievement(false, AchievementDailyType::None, AchievementType::StageFail);
-      break;
-    }
-
-    case 31: {
-      const int addstar = stage_rules::ClassicStars(level);
-      const int beforecount = account.m_currentstarcount_mode;
-      const int fills =
-          stage_rules::FillGauge(account.m_currentstarcount_mode, addstar, stage_rules::kModeGauge);
-      PlayServices::ReportScore(level + 1, 1);
-      int pluscarat = 0;
-      if (fills > 0) {
-        account.m_myjewel += stage_rules::kGaugeReward * fills;
-        SaveDataUtility::Save();
-        for (int i = 0; i < fills; ++i) PlayServices::LogEvent("clear_mode_GaugeReward");
-        pluscarat = 2;
-      }
-      TimeManager::Instance()->AccelEnd();
-      isgameClearPanelOn = true;
-      m_process_gameover2_state = 32;
-      isgameover2_playing = false;
-      OpenEndOfPlay(0, addstar, true, level + 1, beforecount, 0, pluscarat, {true, true, false});
-      PlayServices::LogEvent("classic_clear");
-      break;
-    }
-
-    default:
-      isgameover2_playing = false;
-      break;
-  }
+  const int addstar = stage_rules::ClassicStars(level);
+  const int beforecount = account.m_currentstarcount_mode;
+  const int fills =
+      stage_rules::FillGauge(account.m_currentstarcount_mode, addstar, stage_rules::kModeGauge);
+  PlayServices::ReportScore(level + 1, 1);
+  const int pluscarat = PayModeGauge(fills);
+  TimeManager::Instance()->AccelEnd();
+  isgameClearPanelOn = true;
+  m_process_gameover2_state = Step::ClassicEndShown;
+  isgameover2_playing = false;
+  OpenEndOfPlay(0, addstar, true, level + 1, beforecount, 0, pluscarat, {true, true, false});
+  PlayServices::LogEvent("classic_clear");
 }

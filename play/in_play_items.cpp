@@ -107,7 +107,7 @@ zv::Routine Game::BallBuyAni() {
   ballcountspeed = FrameDelta();
   co_await zv::WaitSeconds{0.8f};
 
-  if (m_playstart_ani_state == 0 && !m_viewvideo_end) co_await CountUp(*this, start);
+  if (m_playstart_ani_state == StartStep::None && !m_viewvideo_end) co_await CountUp(*this, start);
 
   Account& account = *Account::Instance();
   BookItemCharge(m_charge_ballplus);
@@ -180,7 +180,8 @@ zv::Routine Game::BallBuyAni_AD() {
   ballcountspeed = FrameDelta();
   co_await zv::WaitSeconds{0.8f};
 
-  if (m_playstart_ani_state == 0 && !m_viewvideo_end_startad) co_await CountUp(*this, start);
+  if (m_playstart_ani_state == StartStep::None && !m_viewvideo_end_startad)
+    co_await CountUp(*this, start);
   CalCulateFireBallCount();
   ChangeBallSize();
   Save_StageData(false);

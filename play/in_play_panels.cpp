@@ -1,8 +1,13 @@
 // The screens opened during play (pause menu, help, shop) and what their answers do.
+#include <string>
+
+#include <spdlog/fmt/fmt.h>
+
 #include "core/account.h"
 #include "core/panel.h"
 #include "core/sound_manager.h"
 #include "core/time_manager.h"
+#include "platform/ui/label.h"
 #include "play/game.h"
 #include "play/play_hooks.h"
 #include "play/play_screens.h"
@@ -110,4 +115,23 @@ void Game::OnShopAnswer(MessageBox::ResultType result) {
     ChangeBallSize();
   }
   if (Account::Instance()->m_adfreebuy) PlayServices::DestroyBanner();
+}
+
+void Game::OnBalanceChanged() {
+  if (!bindings_complete_) return;
+  Account& account = *Account::Instance();
+  if (shopopen && ShopPanel != nullptr && account.m_shopbuyjewel) {
+    m_my_carat->text = std::to_string(account.m_myjewel);
+    account.m_shopbuyjewel = false;
+    ballthundertext->text = fmt::format("X{}", account.m_mythunderballcount);
+    ballplustext->text = fmt::format("X{}", account.m_myplusballcount);
+  }
+  if (isgameResultPanelOn && gameResultPanel != nullptr && account.m_resultviewad_30) {
+    m_my_carat->text = std::to_string(account.m_myjewel);
+    account.m_resultviewad_30 = false;
+  }
+  if (isgameClearPanelOn && gameClearPanel != nullptr && account.m_clear_reflash_carat) {
+    m_my_carat->text = std::to_string(account.m_myjewel);
+    account.m_clear_reflash_carat = false;
+  }
 }

@@ -67,7 +67,7 @@ void Game::StartLeaving(zv::Routine leaving) {
   isgameover_playing = false;
   isgameover2_playing = false;
   m_startblockanditem_start = false;
-  m_playstart_ani_state = 0;
+  m_playstart_ani_state = StartStep::None;
   m_viewvideo_end = false;
   m_viewvideo_end_startad = false;
   m_thisstage_adload_buyball = false;

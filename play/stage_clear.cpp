@@ -1,5 +1,5 @@
-// The stage-clear flow: a step machine pumped once a frame while isgameclear_playing is set.
-// It records the stars, moves the star gauge and pays its reward, reports the achievements and
+// The stage-clear flow: a routine that ChangeState(GameClear) starts, one step a frame. It
+// records the stars, moves the star gauge and pays its reward, reports the achievements and
 // the leaderboard, asks for a review at fixed star totals, saves and opens the clear screen.
 #include <spdlog/spdlog.h>
 
@@ -48,114 +48,106 @@ void Game::SwapToSquareBanner() {
   if (!Account::Instance()->m_adfreebuy) PlayServices::ShowSquareBannerAd();
 }
 
-void Game::ProcessGameClear_New() {
+zv::Routine Game::ProcessGameClear_New() {
+  using Step = GameClearStep;
   Account& account = *Account::Instance();
-  switch (m_process_gameclear_state) {
-    case 0:
-      m_process_gameclear_time = 0.0f;
-      m_process_gameclear_state = _gamemode == 1 ? 21 : 11;
-      break;
-
-    case 11: {
-      if (tutorial_finger != nullptr && tutorial_finger->active_self())
-        tutorial_finger->SetActive(false);
-      if (dummyBall != nullptr) ScaleToZero(dummyBall->node());
-      if (ballCountText_L != nullptr && ballCountText_R != nullptr &&
-          ballCountText_L->alpha() > 0.2f && ballCountText_R->alpha() > 0.2f) {
-        FadeCountLabels(1.0f, 0.0f);
-      }
-      m_process_gameclear_state = 12;
-      break;
-    }
-
-    case 12:
-      m_process_gameclear_time += zv::Engine::current().time().delta;
-      if (m_process_gameclear_time > 0.05f) {
-        m_process_gameclear_time = 0.0f;
-        m_process_gameclear_state = 13;
-      }
-      break;
-
-    case 13: {
-      noclickobj->SetActive(true);
-      const StageStar* before = account.GetMapStarData(current_stage);
-      clear_addstart_before = before != nullptr ? before->clearstar : 0;
-      clear_addstart = starcount - clear_addstart_before;
-      clear_beforecount_modename_0 = account.m_currentstarcount;
-      account.SetMapStarData(StageStar{current_stage, starcount}, true);
-      if (current_stage > account.Last_ClearStageNum() &&
-          current_stage <= stage_rules::kHighestStage) {
-        account.lastclearstage = current_stage;
-        account.UpdateAchievement(false, AchievementDailyType::None, AchievementType::StageClear);
-      }
-      if (account.m_currentstarcount >= stage_rules::kStageGauge)
-        account.m_currentstarcount -= stage_rules::kStageGauge;
-      ReportClearAchievements(current_stage, account.m_allstarcount);
-      clear_pluscarat_modename_0 = 0;
-      if (clear_beforecount_modename_0 + clear_addstart >= stage_rules::kStageGauge) {
-        account.m_myjewel += stage_rules::kGaugeReward;
-        PlayServices::LogEvent("clear_stage_GaugeReward");
-        clear_pluscarat_modename_0 = 1;
-      }
-      if (account.Last_ClearStageNum() <= stage_rules::kEarlyStageLimit &&
-          account.m_earlystagecount <= stage_rules::kEarlyStageLimit)
-        ++account.m_earlystagecount;
-      SaveDataUtility::Save();
-      PlayServices::ReportScore(account.m_allstarcount, 3);
-      PlayServices::LogStageEvent("stage_clear", current_stage);
-      if (!account.m_seereview && account.m_reviewcount < 10) {
-        const int threshold = stage_rules::ReviewStarThreshold(account.m_reviewcount);
-        if (threshold >= 0 && account.m_allstarcount >= threshold) {
-          account._ReviewOn = true;
-          ++account.m_reviewcount;
-        }
-      }
-      m_process_gameclear_state = 15;
-      break;
-    }
-
-    case 15: {
-      isgameClearPanelOn = true;
-      HidePlayPieces();
-      SwapToSquareBanner();
-      TimeManager::Instance()->AccelEnd();
-      OpenEndOfPlay(starcount, clear_addstart, true, 0, clear_beforecount_modename_0,
-                    clear_addstart_before, clear_pluscarat_modename_0, {true, true, true});
-      m_process_gameclear_state = 16;
-      isgameclear_playing = false;
-      break;
-    }
-
-    case 21: {
-      const int addstar = stage_rules::HundredBallStars(currentscore);
-      const int beforecount = account.m_currentstarcount_mode;
-      // Every 30 stars filled pays once; a big score can fill the gauge more than once.
-      const int fills =
-          stage_rules::FillGauge(account.m_currentstarcount_mode, addstar, stage_rules::kModeGauge);
-      PlayServices::ReportScore(currentscore, 2);
-      isgameClearPanelOn = true;
-      HidePlayPieces();
-      int pluscarat = 0;
-      if (fills > 0) {
-        account.m_myjewel += stage_rules::kGaugeReward * fills;
-        SaveDataUtility::Save();
-        for (int i = 0; i < fills; ++i) PlayServices::LogEvent("clear_mode_GaugeReward");
-        pluscarat = 2;
-      }
-      SwapToSquareBanner();
-      TimeManager::Instance()->AccelEnd();
-      OpenEndOfPlay(0, addstar, true, currentscore, beforecount, 0, pluscarat, {true, true, true});
-      PlayServices::LogEvent("ball_100_clear");
-      m_process_gameclear_state = 22;
-      isgameclear_playing = false;
-      break;
-    }
-
-    default:
-      // 16 and 22 are the last steps: the screen's answer ends the scene.
-      isgameclear_playing = false;
-      break;
+  isgameclear_playing = true;
+  m_process_gameclear_state = Step::Start;
+  // One step a frame, the first in the frame after the clear was found.
+  co_await zv::NextFrame{};
+  m_process_gameclear_time = 0.0f;
+  if (_gamemode == 1) {
+    m_process_gameclear_state = Step::HundredBall;
+    co_await zv::NextFrame{};
+    const int addstar = stage_rules::HundredBallStars(currentscore);
+    const int beforecount = account.m_currentstarcount_mode;
+    const int fills =
+        stage_rules::FillGauge(account.m_currentstarcount_mode, addstar, stage_rules::kModeGauge);
+    PlayServices::ReportScore(currentscore, 2);
+    isgameClearPanelOn = true;
+    HidePlayPieces();
+    const int pluscarat = PayModeGauge(fills);
+    SwapToSquareBanner();
+    TimeManager::Instance()->AccelEnd();
+    OpenEndOfPlay(0, addstar, true, currentscore, beforecount, 0, pluscarat, {true, true, true});
+    PlayServices::LogEvent("ball_100_clear");
+    m_process_gameclear_state = Step::HundredBallShown;
+    isgameclear_playing = false;
+    co_return;
   }
+
+  m_process_gameclear_state = Step::HidePieces;
+  co_await zv::NextFrame{};
+  if (tutorial_finger != nullptr && tutorial_finger->active_self())
+    tutorial_finger->SetActive(false);
+  if (dummyBall != nullptr) ScaleToZero(dummyBall->node());
+  if (ballCountText_L != nullptr && ballCountText_R != nullptr && ballCountText_L->alpha() > 0.2f &&
+      ballCountText_R->alpha() > 0.2f) {
+    FadeCountLabels(1.0f, 0.0f);
+  }
+
+  m_process_gameclear_state = Step::Settle;
+  do {
+    co_await zv::NextFrame{};
+    m_process_gameclear_time += zv::Engine::current().time().delta;
+  } while (m_process_gameclear_time <= 0.05f);
+  m_process_gameclear_time = 0.0f;
+
+  m_process_gameclear_state = Step::Record;
+  co_await zv::NextFrame{};
+  noclickobj->SetActive(true);
+  const StageStar* before = account.GetMapStarData(current_stage);
+  clear_addstart_before = before != nullptr ? before->clearstar : 0;
+  clear_addstart = starcount - clear_addstart_before;
+  clear_beforecount_modename_0 = account.m_currentstarcount;
+  account.SetMapStarData(StageStar{current_stage, starcount}, true);
+  if (current_stage > account.Last_ClearStageNum() && current_stage <= stage_rules::kHighestStage) {
+    account.lastclearstage = current_stage;
+    account.UpdateAchievement(false, AchievementDailyType::None, AchievementType::StageClear);
+  }
+  if (account.m_currentstarcount >= stage_rules::kStageGauge)
+    account.m_currentstarcount -= stage_rules::kStageGauge;
+  ReportClearAchievements(current_stage, account.m_allstarcount);
+  clear_pluscarat_modename_0 = 0;
+  if (clear_beforecount_modename_0 + clear_addstart >= stage_rules::kStageGauge) {
+    account.m_myjewel += stage_rules::kGaugeReward;
+    PlayServices::LogEvent("clear_stage_GaugeReward");
+    clear_pluscarat_modename_0 = 1;
+  }
+  if (account.Last_ClearStageNum() <= stage_rules::kEarlyStageLimit &&
+      account.m_earlystagecount <= stage_rules::kEarlyStageLimit)
+    ++account.m_earlystagecount;
+  SaveDataUtility::Save();
+  PlayServices::ReportScore(account.m_allstarcount, 3);
+  PlayServices::LogStageEvent("stage_clear", current_stage);
+  if (!account.m_seereview && account.m_reviewcount < 10) {
+    const int threshold = stage_rules::ReviewStarThreshold(account.m_reviewcount);
+    if (threshold >= 0 && account.m_allstarcount >= threshold) {
+      account._ReviewOn = true;
+      ++account.m_reviewcount;
+    }
+  }
+
+  m_process_gameclear_state = Step::OpenScreen;
+  co_await zv::NextFrame{};
+  isgameClearPanelOn = true;
+  HidePlayPieces();
+  SwapToSquareBanner();
+  TimeManager::Instance()->AccelEnd();
+  OpenEndOfPlay(starcount, clear_addstart, true, 0, clear_beforecount_modename_0,
+                clear_addstart_before, clear_pluscarat_modename_0, {true, true, true});
+  // The screen's answer ends the scene.
+  m_process_gameclear_state = Step::Shown;
+  isgameclear_playing = false;
+}
+
+int Game::PayModeGauge(int fills) {
+  if (fills <= 0) return 0;
+  // Every 30 stars filled pays once; a big score can fill the gauge more than once.
+  Account::Instance()->m_myjewel += stage_rules::kGaugeReward * fills;
+  SaveDataUtility::Save();
+  for (int i = 0; i < fills; ++i) PlayServices::LogEvent("clear_mode_GaugeReward");
+  return 2;
 }
 
 void Game::OpenEndOfPlay(int clearstar, int addstar, bool isclear, int clearscore, int beforecount,

@@ -193,12 +193,7 @@ bool Game::ResumeUnfinishedStage() {
 
   RefreshWarning(true, false, false, true);
   ChangeColorBlock(true, false, true, false);
-  for (zv::Node* container : {brickContainer, wallContainer})
-    for (const auto& child : container->children())
-      if (Brick* b = child->GetComponent<Brick>();
-          b != nullptr && (b->brickType == BrickType::TurnChange_Close ||
-                           b->brickType == BrickType::TurnChange_NM_Close))
-        b->StartReset_TurnChange_Close();
+  ResetClosedTurnChanges();
 
   save_current_blockstate();
   ChangeState(State::Control);

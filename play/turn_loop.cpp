@@ -1,5 +1,6 @@
 // The turn state machine and the controller's per-frame pump. The pump's steps run in a fixed
-// order every frame; the states that take time are routines started by ChangeState.
+// order every frame; the states that take time, the stage-end flows among them, are routines
+// started by ChangeState, and the scene's opening runs as routines of its own (opening.cpp).
 #include <spdlog/spdlog.h>
 
 #include "core/account.h"
@@ -39,17 +40,20 @@ void Game::ChangeState(State s) {
       stateCoroutine = StartRoutine(ProcessWaiting());
       break;
     case State::GameOver:
-      m_process_gameover_state = 0;
-      isgameover_playing = true;
+      stateCoroutine = StartRoutine(ProcessGameOver_New());
       break;
     case State::GameClear:
-      m_process_gameclear_state = 0;
-      isgameclear_playing = true;
+      stateCoroutine = StartRoutine(ProcessGameClear_New());
       break;
     case State::None:
     case State::Ready_Classic:
       break;
   }
+}
+
+void Game::StartStateRoutine(zv::Routine routine) {
+  if (stateCoroutine != 0) StopRoutine(stateCoroutine);
+  stateCoroutine = StartRoutine(std::move(routine));
 }
 
 void Game::IncreaseLevel(int amount) {
@@ -82,67 +86,22 @@ void Game::Update() {
     if (!HandleBackKey()) return;
   }
 
-  // 2. Start timer.
-  if (isstart) {
-    m_pump_trace.push_back(PumpStep::StartTimer);
-    if (starttime < 0.1f) {
-      starttime += dt;
-    } else {
-      noclickobj->SetActive(true);
-      starttime = 0.0f;
-      isstart = false;
-      account.m_videoview_game = true;
-      m_viewvideo_cooltime = 0.0f;
-      m_viewvideo_end = true;
-      m_viewvideo_true_pass = true;
-    }
-  }
-
-  // 3. Automatic speed-up timer.
+  // 2. Automatic speed-up timer.
   if (isaccel) {
     m_pump_trace.push_back(PumpStep::SpeedUpTimer);
     StepAutoSpeedUp(dt);
   }
 
-  // 4. Carat and stock labels after a screen changed them.
-  if (shopopen && ShopPanel != nullptr && account.m_shopbuyjewel) {
-    m_my_carat->text = std::to_string(account.m_myjewel);
-    account.m_shopbuyjewel = false;
-    ballthundertext->text = fmt::format("X{}", account.m_mythunderballcount);
-    ballplustext->text = fmt::format("X{}", account.m_myplusballcount);
-  }
-  if (isgameResultPanelOn && gameResultPanel != nullptr && account.m_resultviewad_30) {
-    m_my_carat->text = std::to_string(account.m_myjewel);
-    account.m_resultviewad_30 = false;
-  }
-  if (isgameClearPanelOn && gameClearPanel != nullptr && account.m_clear_reflash_carat) {
-    m_my_carat->text = std::to_string(account.m_myjewel);
-    account.m_clear_reflash_carat = false;
-  }
-
-  // 5-6. The volley's frame: flying balls, then the firing phase.
+  // 3-4. The volley's frame: flying balls, then the firing phase.
   StepVolley();
 
-  // 7. Start sequence.
-  if (m_playstart_ani_state > 0) {
-    m_pump_trace.push_back(PumpStep::StartSequence);
-    m_playstart_ani_time += dt;
-    StepStartSequence(dt);
-  }
-
-  // 8. Start cover.
-  if (m_viewvideo_end) {
-    m_pump_trace.push_back(PumpStep::StartCover);
-    StepStartCover(dt);
-  }
-
-  // 9. Item bar after a video that gave no reward.
+  // 5. Item bar after a video that gave no reward.
   if (m_thisstage_adload_buyball) {
     m_thisstage_adload_buyball = false;
     LayOutItemBarAfterVideo();
   }
 
-  // 10. After the video offered at the start.
+  // 6. After the video offered at the start.
   if (m_viewvideo_end_startad) {
     m_viewvideo_startad_cooltime += dt;
     if (m_viewvideo_startad_cooltime > 0.01f) {
@@ -159,7 +118,7 @@ void Game::Update() {
     }
   }
 
-  // 11. Recall hint.
+  // 7. Recall hint.
   if (acceliconobj->active_self() && acceliconobj_up->active_self() && !_fingerobj_return_state) {
     if (_gamemode == 0 && current_stage <= 5) {
       _fingerobj_return_starttime += dt;
@@ -167,26 +126,6 @@ void Game::Update() {
     } else {
       _fingerobj_return_state = true;
     }
-  }
-
-  // 12. Drop-in of the first rows.
-  if (m_startblockanditem_start) {
-    m_pump_trace.push_back(PumpStep::DropIn);
-    StepDropIn(dt);
-  }
-
-  // 13. Stage-end flows: clear, then continue, then game over.
-  if (isgameclear_playing) {
-    m_pump_trace.push_back(PumpStep::StageEnd);
-    ProcessGameClear_New();
-  }
-  if (isgameover2_playing) {
-    m_pump_trace.push_back(PumpStep::StageEnd);
-    ProcessGameOver2_New();
-  }
-  if (isgameover_playing) {
-    m_pump_trace.push_back(PumpStep::StageEnd);
-    ProcessGameOver_New();
   }
 }
 
@@ -224,152 +163,6 @@ bool Game::HandleBackKey() {
     SoundManager::Instance()->PlayEffect(SoundManager::EffectType::sound_btn_nomal);
   }
   return true;
-}
-
-void Game::StepStartCover(float /*dt*/) {
-  Account& account = *Account::Instance();
-  m_viewvideo_cooltime += zv::Engine::current().time().delta;
-  if (m_viewvideo_cooltime <= 0.01f) return;
-  if (!account.m_videoview_game) {
-    m_viewvideo_end = false;
-    m_viewvideo_true_pass = false;
-    return;
-  }
-  if (m_viewvideo_true_pass) {
-    m_viewvideo_true_pass = false;
-    if (start_plusballcount == 0 && m_buyball_count == 0 && !islinedestroy) ChangeBasicBallCount(1);
-  }
-  if (m_viewvideo_cooltime > 0.1f && m_screen_ta != nullptr) {
-    if (!m_screen_ta->enabled()) m_screen_ta->set_enabled(true);
-    m_screen_ta->PlayForward();
-    m_screen_ta->ResetToBeginning();
-  }
-  if (m_viewvideo_cooltime > 0.3f) {
-    if (m_screen != nullptr && m_screen->active_self()) {
-      if (zv::Node* s = m_screen->Find("Sprite_Screen")) s->SetActive(false);
-      m_screen->SetActive(false);
-      m_ingamestart = false;
-    }
-    m_viewvideo_end = false;
-    m_playstart_ani_state = 1;
-    m_playstart_ani_time = 0.0f;
-    account.m_videoview_game = false;
-  }
-}
-
-void Game::StepStartSequence(float dt) {
-  auto next = [this]() {
-    m_playstart_ani_nexttime = 0.0f;
-    ++m_playstart_ani_state;
-  };
-  switch (m_playstart_ani_state) {
-    case 1: {
-      noclickobj->SetActive(true);
-      NonVisualEffect* fx = GameUnitFactory::Instance()->CreateNonVisualEffect(
-          "ingame_fx_start", _airplanepanel->position(), false, _airplanepanel);
-      if (fx != nullptr) {
-        fx->CheckSound();
-        fx->CheckSound2();
-        fx->PlayAni("ingame_fx_start");
-        m_thisturn_useeffect2.push_back(fx);
-      }
-      muzzle->local_position = {0.0f, 0.0f, 0.0f};
-      muzzle->local_rotation = 0.0f;
-      m_playstart_ani_state = 2;
-      break;
-    }
-    case 2:
-      SaveDataUtility::Save();
-      m_playstart_ani_state = 3;
-      break;
-    case 3:
-      Account::Instance()->_StreamBG_Accel = 1.0f;
-      ChangeColorBlock(false, true, true, false);
-      next();
-      break;
-    case 4:
-      if (m_playstart_ani_nexttime == 0.0f) {
-        for (zv::TweenAlpha* t : {m_coverani_board, m_coverani_wall}) {
-          t->from = 0.0f;
-          t->to = 1.0f;
-          t->PlayForward();
-          t->ResetToBeginning();
-        }
-      }
-      m_playstart_ani_nexttime += dt;
-      if (m_playstart_ani_nexttime > 0.2f) next();
-      break;
-    case 5:
-      character->node()->local_scale = {1.0f, fY_Reverse, 1.0f};
-      Account::Instance()->_StreamBG_Accel = 1.0f;
-      next();
-      break;
-    case 6:
-      m_playstart_ani_nexttime += dt;
-      if (m_startblockanditem_start) break;
-      if (_gamemode == 0 && current_stage <= 5 && start_plusballcount == 0 &&
-          m_buyball_count == 0 && !islinedestroy)
-        ShowTutorialFinger();
-      next();
-      break;
-    case 7:
-      ChangeLayer();
-      for (zv::Node* container : {brickContainer, wallContainer})
-        for (const auto& child : container->children())
-          if (Brick* b = child->GetComponent<Brick>();
-              b != nullptr && (b->brickType == BrickType::TurnChange_Close ||
-                               b->brickType == BrickType::TurnChange_NM_Close))
-            b->StartReset_TurnChange_Close();
-      noclickobj->SetActive(false);
-      m_playstart_ani_state = 0;
-      break;
-    default:
-      m_playstart_ani_state = 0;
-      break;
-  }
-}
-
-void Game::ShowTutorialFinger() {
-  if (tutorial_finger == nullptr) {
-    tutorial_finger =
-        zv::Engine::current().templates().Instantiate("Prefab/Effect/tutorial_finger", board);
-    if (tutorial_finger == nullptr) return;
-    tutorial_finger_animator = tutorial_finger->GetComponent<zv::Animation>();
-  }
-  static constexpr float kRaise[] = {0.0f, 9.0f, 11.0f, 13.0f, 15.0f};
-  const int code = m_defaultballsize;
-  const float raise = IsBallCode(code) ? kRaise[BallSizeClass(code)] : 0.0f;
-  const float y = ballContainer->node()->local_position.y + 204.0f + raise;
-  tutorial_finger->local_position = {-127.0f, y, 0.0f};
-  tutorial_finger->SetActive(true);
-  if (tutorial_finger_animator != nullptr) tutorial_finger_animator->Play("tutorial_finger");
-}
-
-void Game::StepDropIn(float dt) {
-  m_startblockanditem_starttime += dt;
-  const float t = m_startblockanditem_starttime;
-  std::vector<Cstartblockanditem>* groups[] = {&m_startblockanditem_1, &m_startblockanditem_2,
-                                               &m_startblockanditem_3, &m_startblockanditem_4,
-                                               &m_startblockanditem_5, &m_startblockanditem_6,
-                                               &m_startblockanditem_7};
-  bool all_empty = true;
-  for (int k = 1; k <= 7; ++k) {
-    std::vector<Cstartblockanditem>& group = *groups[k - 1];
-    // Single precision, as the due times are compared: 0.95000005 and 1.4000001, not 0.95, 1.4.
-    const float due = m_startblockanditem_firstdown +
-                      m_startblockanditem_firstdown_dis * static_cast<float>(k - 1);
-    if (!group.empty() && t > due) {
-      m_startblockanditem_allaniend = true;
-      for (Cstartblockanditem& e : group)
-        if (!e.aniend)
-          e.aniend = e.itemdata ? MovePos(e.itemdata.get(), e.beforepos, e.blocktype) : true;
-      for (const Cstartblockanditem& e : group)
-        if (!e.aniend) m_startblockanditem_allaniend = false;
-      if (m_startblockanditem_allaniend) group.clear();
-    }
-    if (!group.empty()) all_empty = false;
-  }
-  if (all_empty) m_startblockanditem_start = false;
 }
 
 void Game::LayOutItemBarAfterVideo() {

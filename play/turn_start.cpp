@@ -112,6 +112,7 @@ void Game::SetUpDropIn() {
     take(*child, child->GetComponent<Brick>() != nullptr ? 1 : 2);
   m_startblockanditem_starttime = 0.0f;
   m_startblockanditem_start = true;
+  StartRoutine(DropIn());
 }
 
 void Game::ReplayLauncherAfterCancel() {
@@ -164,7 +165,7 @@ void Game::FadeCountLabels(float from, float to) {
 
 zv::Routine Game::CountUpBallLabels() {
   const int start = m_ball_count_shown;
-  if (m_playstart_ani_state != 0 || m_viewvideo_end) co_return;
+  if (m_playstart_ani_state != StartStep::None || m_viewvideo_end) co_return;
   for (;;) {
     ballcountspeed += zv::Engine::current().time().delta;
     const float t = std::min(1.0f, std::max(0.0f, 3.0f * ballcountspeed));
@@ -226,7 +227,7 @@ void Game::HandOverToAiming(bool classic) {
   ischangebtnplay_2to1 = false;
   ballresetBtn->disabled = false;
   ballreturnBtn->disabled = false;
-  if (m_playstart_ani_state == 0 && !m_viewvideo_end) isjustwait = false;
+  if (m_playstart_ani_state == StartStep::None && !m_viewvideo_end) isjustwait = false;
   if (!classic) {
     if (_gamemode == 0 && _fingerobj_return_state) Check_Finger_ReturnAni(false);
     screenblockcount = 0;

@@ -54,6 +54,7 @@ void GameResultPanel::OnClickVideo() {
   if (count_ >= 2) {
     account.m_myjewel += 30;
     account.m_resultviewad_30 = true;
+    account.balance_changed.Notify();
     SetText(node()->Find("Group_Content"), "Carat/Label", std::to_string(account.m_myjewel));
     return;
   }

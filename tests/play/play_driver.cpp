@@ -67,7 +67,7 @@ bool PlayDriver::CanAim() const {
   return g != nullptr && g->state == Game::State::Control &&
          g->_GameFireState == GameFireType::None && !g->isDragging && !g->isitem &&
          !g->m_startblockanditem_start && !g->islinedestroy_aniplay &&
-         g->m_playstart_ani_state == 0 && !g->ispassnavipopupopen &&
+         g->m_playstart_ani_state == Game::StartStep::None && !g->ispassnavipopupopen &&
          !g->noclickobj->active_self() && !g->ischangebtnplay_2to1 && BoardTakesPresses();
 }
 

@@ -257,16 +257,14 @@ TEST_F(PlayTest, ClassicModeRaisesTheLevelEachTurnAndEndsInALoss) {
 
 TEST_F(PlayTest, PumpRunsItsStepsInOrderEveryFrame) {
   ASSERT_TRUE(d_.StartPlay(1, 0, 3));
-  std::array<bool, 9> seen{};
+  std::array<bool, 4> seen{};
   auto check = [&] {
     const Game* g = d_.game();
     if (g == nullptr) return;
     const auto& trace = g->m_pump_trace;
     for (size_t i = 1; i < trace.size(); ++i) {
-      // StageEnd may repeat (its three flows), everything else appears at most once, in order.
-      ASSERT_TRUE(trace[i - 1] < trace[i] || (trace[i] == Game::PumpStep::StageEnd &&
-                                              trace[i - 1] == Game::PumpStep::StageEnd))
-          << "frame " << g->m_pump_frames;
+      // Every step appears at most once, in order.
+      ASSERT_TRUE(trace[i - 1] < trace[i]) << "frame " << g->m_pump_frames;
     }
     for (auto step : trace) seen[static_cast<size_t>(step)] = true;
   };
@@ -286,9 +284,14 @@ TEST_F(PlayTest, PumpRunsItsStepsInOrderEveryFrame) {
     }
   }
   using S = Game::PumpStep;
-  for (S s : {S::StartTimer, S::SpeedUpTimer, S::Balls, S::Firing, S::StartSequence, S::StartCover,
-              S::DropIn})
+  for (S s : {S::SpeedUpTimer, S::Balls, S::Firing})
     EXPECT_TRUE(seen[static_cast<size_t>(s)]) << static_cast<int>(s);
+  // Beside the pump the opening's routines ran to their end: the start cover is gone, the
+  // sequence and the drop-in are over.
+  EXPECT_FALSE(game().isstart);
+  EXPECT_FALSE(game().m_ingamestart);
+  EXPECT_EQ(game().m_playstart_ani_state, Game::StartStep::None);
+  EXPECT_FALSE(game().m_startblockanditem_start);
 }
 
 // One ball in flight for long enough to count its motion steps frame by frame.

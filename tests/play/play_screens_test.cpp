@@ -8,8 +8,10 @@
 #include "core/account.h"
 #include "core/panel.h"
 #include "core/time_manager.h"
+#include "platform/ui/label.h"
 #include "play/game.h"
 #include "play/play_screens.h"
+#include "screens/interim/game_result_panel.h"
 #include "tests/play/play_driver.h"
 #include "tests/play/stage_end_play.h"
 
@@ -129,6 +131,31 @@ TEST_F(PlayScreensSeam, HelpAndShopClearTheirFlagsOnTheFirstOpenAndOnReopen) {
   h_.Step();
   EXPECT_TRUE(g.gamePausePanel->IsOpen());
   EXPECT_TRUE(TimeManager::Instance()->IsPaused());
+}
+
+// A screen that changes the balance tells the play scene at once: its carat label follows and
+// the screen's flag is cleared, without waiting for a frame.
+TEST_F(PlayScreensSeam, TheCaratLabelFollowsABalanceChangedByAScreenAtOnce) {
+  EnterPlayScene(h_, 1, 0, 7);
+  ASSERT_TRUE(d_.WaitUntilCanAim());
+  Game& g = *d_.game();
+  Account& account = *Account::Instance();
+  account.m_myjewel = 100;
+
+  g.OnClickShop(true);
+  ASSERT_TRUE(g.shopopen);
+  account.IncreaseCoin(500);
+  EXPECT_EQ(g.m_my_carat->text, "600");
+  EXPECT_FALSE(account.m_shopbuyjewel);
+  g.ShopPanel->Close();
+
+  // The continue offer after two continues pays 30 carat for a video.
+  g.continue_count = 2;
+  g.ChangeState(Game::State::GameOver);
+  ASSERT_TRUE(h_.WaitFor([&] { return g.isgameResultPanelOn && g.gameResultPanel != nullptr; }));
+  static_cast<GameResultPanel*>(g.gameResultPanel)->OnClickVideo();
+  EXPECT_EQ(g.m_my_carat->text, "630");
+  EXPECT_FALSE(account.m_resultviewad_30);
 }
 
 }  // namespace
