@@ -10,33 +10,15 @@
 
 namespace {
 
-// Days from 0001-01-01 to the given proleptic Gregorian date (month 1..12).
+// Record dates count days from 0001-01-01; the calendar arithmetic counts from 1970-01-01.
+constexpr int64_t kDaysFromYearOneTo1970 = 719162;
+
 int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const unsigned yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<int64_t>(doe) - 306;  // 306: 0000-03-01 to 0001-01-01
+  return zv::DaysFromCivil(y, m, d) + kDaysFromYearOneTo1970;
 }
 
-struct Civil {
-  int year;
-  int month;
-  int day;
-};
-
-Civil CivilFromDays(int64_t days) {
-  const int64_t z = days + 306;
-  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const unsigned doe = static_cast<unsigned>(z - era * 146097);
-  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const int64_t y = static_cast<int64_t>(yoe) + era * 400;
-  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const unsigned mp = (5 * doy + 2) / 153;
-  const unsigned d = doy - (153 * mp + 2) / 5 + 1;
-  const unsigned m = mp < 10 ? mp + 3 : mp - 9;
-  return {static_cast<int>(y + (m <= 2)), static_cast<int>(m), static_cast<int>(d)};
+zv::CivilDate CivilFromDays(int64_t days) {
+  return zv::CivilFromDays(days - kDaysFromYearOneTo1970);
 }
 
 bool IsLeap(int y) {
@@ -134,7 +116,7 @@ std::optional<DateTime> DateTime::ParseTickText(std::string_view text) {
 }
 
 std::string DateTime::ToDateText() const {
-  const Civil c = CivilFromDays(ticks_ / kTicksPerDay);
+  const zv::CivilDate c = CivilFromDays(ticks_ / kTicksPerDay);
   char buf[80];
   std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", c.year, c.month, c.day, hour(),
                 minute(), second());

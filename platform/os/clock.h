@@ -13,6 +13,13 @@ struct CivilTime {
   int64_t nanos = 0;
 };
 
+// A proleptic Gregorian date (month 1..12) and its day number counted from 1970-01-01.
+struct CivilDate {
+  int year = 1970, month = 1, day = 1;
+};
+int64_t DaysFromCivil(int64_t year, unsigned month, unsigned day);
+CivilDate CivilFromDays(int64_t days);
+
 class Clock {
  public:
   using TimePoint = std::chrono::system_clock::time_point;

@@ -23,6 +23,7 @@
 #include <memory>
 #include <vector>
 
+#include "physics_test_util.h"
 #include "platform/physics/physics_world.h"
 
 namespace zv {
@@ -35,24 +36,7 @@ constexpr float kGlancing = 0.02f;
 constexpr float kCircleRayTol = 1e-4f;
 constexpr float kAmbiguous = 1e-5f;
 
-// xorshift64*: the test's own seeded source.
-class Random {
- public:
-  explicit Random(uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 1) {}
-  uint64_t Next() {
-    state_ ^= state_ >> 12;
-    state_ ^= state_ << 25;
-    state_ ^= state_ >> 27;
-    return state_ * 0x2545F4914F6CDD1Dull;
-  }
-  float Float(float a, float b) {  // [a, b]
-    return a + (b - a) * static_cast<float>(Next() >> 40) / static_cast<float>((1 << 24) - 1);
-  }
-  int Int(int a, int b) { return a + static_cast<int>(Next() % static_cast<uint64_t>(b - a)); }
-
- private:
-  uint64_t state_;
-};
+using test::Random;
 
 // One collider as both sides see it: local vertices already scaled, Box2D placing them by
 // rotation and translation.

@@ -20,25 +20,7 @@ namespace zv {
 namespace {
 
 using test::FakeOwner;
-
-class Random {
- public:
-  explicit Random(uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 1) {}
-  uint64_t Next() {
-    state_ ^= state_ >> 12;
-    state_ ^= state_ << 25;
-    state_ ^= state_ >> 27;
-    return state_ * 0x2545F4914F6CDD1Dull;
-  }
-  float Float(float a, float b) {
-    return a + (b - a) * static_cast<float>(Next() >> 40) / static_cast<float>((1 << 24) - 1);
-  }
-  int Int(int a, int b) { return a + static_cast<int>(Next() % static_cast<uint64_t>(b - a)); }
-  bool Chance(float p) { return Float(0.0f, 1.0f) < p; }
-
- private:
-  uint64_t state_;
-};
+using test::Random;
 
 // The queries as a plain pass over every collider, in creation order.
 class Reference {
