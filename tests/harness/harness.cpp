@@ -4,6 +4,9 @@
 #include <SDL2/SDL_image.h>
 #include <stdlib.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include <spdlog/spdlog.h>
 
 #include "app/config_defaults.h"
@@ -25,6 +28,13 @@ std::filesystem::path MakeTempDir() {
   return pattern;
 }
 }  // namespace
+
+std::filesystem::path Harness::ShotsDir() const {
+  const char* env = std::getenv("ZV_SHOTS_DIR");
+  std::filesystem::path dir = env != nullptr ? std::filesystem::path(env) : data_dir_ / "shots";
+  std::filesystem::create_directories(dir);
+  return dir;
+}
 
 Harness::Harness(HarnessOptions options) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);

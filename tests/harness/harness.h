@@ -34,6 +34,9 @@ class Harness {
   zv::Renderer* renderer() { return renderer_.get(); }
   zv::UiSystem& ui() { return *ui_; }
   const std::filesystem::path& data_dir() const { return data_dir_; }
+  // Where a test's pictures go: ZV_SHOTS_DIR when set (to remake docs/), else the data dir's
+  // "shots" folder; made if missing.
+  std::filesystem::path ShotsDir() const;
   zv::Config& config() { return config_; }
 
   bool Start(const std::string& scene);

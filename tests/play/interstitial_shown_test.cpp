@@ -19,9 +19,7 @@ namespace {
 TEST(InterstitialShown, LeavingStageFiftyShowsOneOverTheGame) {
   Harness h;
   PlayDriver d(h);
-  const char* env = std::getenv("ZV_SHOTS_DIR");
-  const std::filesystem::path shots = env != nullptr ? env : (h.data_dir() / "shots").string();
-  std::filesystem::create_directories(shots);
+  const std::filesystem::path shots = h.ShotsDir();
   h.engine().set_render_this_frame(false);
   // This run gets real test adverts (the harness starts them empty).
   zv::Node::DestroyImmediate(AdMgr::Instance()->node());

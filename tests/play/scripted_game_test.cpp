@@ -34,9 +34,7 @@ std::string ButtonOf(const zv::Component* panel, const char* name) {
 TEST(ScriptedGame, ClearNextLossContinueAndHome) {
   Harness h;
   PlayDriver d(h);
-  const char* env = std::getenv("ZV_SHOTS_DIR");
-  const std::filesystem::path shots = env != nullptr ? env : (h.data_dir() / "shots").string();
-  std::filesystem::create_directories(shots);
+  const std::filesystem::path shots = h.ShotsDir();
   // Frames are drawn only for the pictures.
   h.engine().set_render_this_frame(false);
 

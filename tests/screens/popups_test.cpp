@@ -217,9 +217,7 @@ TEST_F(PopupPictureTest, CloudQuestion) {
   ASSERT_NE(popup, nullptr);
   popup->Open(1, 12001, 250);
   h.Step(30);
-  const char* env = std::getenv("ZV_SHOTS_DIR");
-  const std::filesystem::path dir = env != nullptr ? env : h.data_dir().string();
-  EXPECT_TRUE(h.Screenshot(dir / "popup_cloud.png"));
+  EXPECT_TRUE(h.Screenshot(h.ShotsDir() / "popup_cloud.png"));
 }
 
 }  // namespace
