@@ -168,10 +168,13 @@ int RunApplication(const AppOptions& options) {
 
     PointerTrack pointer;
     const Uint64 frequency = SDL_GetPerformanceFrequency();
-    Uint64 last = SDL_GetPerformanceCounter();
+    const Uint64 started = SDL_GetPerformanceCounter();
+    Uint64 last = started;
     double accumulator = 0.0;
     int logic_frames = 0;
+    long loop_passes = 0;  // told at exit: a paced loop makes at most the target rate of them
     while (status == 0 && !engine.quit_requested()) {
+      ++loop_passes;
       SDL_Event e;
       while (SDL_PollEvent(&e)) {
         TranslateEvent(e, engine, *renderer, pointer);
@@ -212,6 +215,8 @@ int RunApplication(const AppOptions& options) {
       }
     }
     if (options.headless && !options.frames && !options.screenshot.empty()) ui.RenderFrame();
+    spdlog::info("main loop: {} passes in {:.2f} s", loop_passes,
+                 double(SDL_GetPerformanceCounter() - started) / double(frequency));
     if (!options.screenshot.empty() && !renderer->SavePng(options.screenshot))
       status = status ? status : 1;
     engine.set_renderer(nullptr);

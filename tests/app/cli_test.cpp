@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -204,15 +205,23 @@ TEST_F(CommandLine, AScreenshotThatCannotBeWrittenFailsTheRun) {
 }
 
 // Without --frames a headless run keeps real time (it is stopped by a signal) instead of
-// spinning a core.
+// spinning a core: the loop waits out each frame, so it makes no more passes than the frame
+// rate allows, however slow or loaded the machine is.
 TEST_F(CommandLine, AHeadlessRunWithoutAFrameCountIsPaced) {
   RunOptions o = Quiet();
   o.stop_after = 3.0;
-  o.env["ZENTROVALLE_LOG_LEVEL"] = "error";
+  o.env["ZENTROVALLE_LOG_LEVEL"] = "info";
   const GameRun run = RunGame({"--headless", "--data-dir", data.string()}, o);
   EXPECT_EQ(run.status, 0) << run.output;
-  EXPECT_LT(run.cpu_seconds, 0.6 * run.wall_seconds)
-      << run.cpu_seconds << " s of CPU in " << run.wall_seconds << " s";
+  const auto at = run.output.find("main loop: ");
+  ASSERT_NE(at, std::string::npos) << run.output;
+  long passes = 0;
+  double seconds = 0;
+  ASSERT_EQ(
+      std::sscanf(run.output.c_str() + at, "main loop: %ld passes in %lf s", &passes, &seconds), 2)
+      << run.output;
+  EXPECT_GT(passes, 0);
+  EXPECT_LE(passes, 65 * seconds + 5) << passes << " passes in " << seconds << " s";
 }
 
 }  // namespace
