@@ -60,6 +60,10 @@ std::string Unescape(const std::string& s) {
   return out;
 }
 
+bool HasLanguageIn(const Table& t, const std::string& key) {
+  return std::find(t.languages.begin(), t.languages.end(), key) != t.languages.end();
+}
+
 void EnsureLoaded() {
   Table& t = table();
   if (t.attempted) return;
@@ -69,53 +73,81 @@ void EnsureLoaded() {
 
 }  // namespace
 
-bool Localization::LoadText(const std::string& text, std::string* error) {
-  Table parsed;
-  std::istringstream in(text);
+namespace {
+
+struct Piece {
+  std::string name;  // told in messages
+  std::string text;
+};
+
+// Parses the pieces as one table: the first holds "@languages"; a key may appear only once in
+// all of them.
+bool ParsePieces(const std::vector<Piece>& pieces, Table& parsed, std::string* error) {
   std::string line, key;
   int number = 0;
+  const std::string* where = nullptr;
   auto fail = [&](const std::string& why) {
-    const std::string message = "strings line " + std::to_string(number) + ": " + why;
+    const std::string message = *where + " line " + std::to_string(number) + ": " + why;
     if (error != nullptr) *error = message;
     spdlog::error("{}", message);
     return false;
   };
-  while (std::getline(in, line)) {
-    ++number;
-    const std::string t = Trim(line);
-    if (t.empty() || t[0] == '#') continue;
-    if (t.rfind("@languages", 0) == 0) {
-      std::istringstream words(t.substr(10));
-      std::string w;
-      while (words >> w) parsed.languages.push_back(w);
-      continue;
+  for (const Piece& piece : pieces) {
+    std::istringstream in(piece.text);
+    where = &piece.name;
+    number = 0;
+    key.clear();
+    while (std::getline(in, line)) {
+      ++number;
+      const std::string t = Trim(line);
+      if (t.empty() || t[0] == '#' || t.rfind("@include", 0) == 0) continue;
+      if (t.rfind("@languages", 0) == 0) {
+        std::istringstream words(t.substr(10));
+        std::string w;
+        while (words >> w) parsed.languages.push_back(w);
+        continue;
+      }
+      if (t.front() == '[' && t.back() == ']' && t.find('=') == std::string::npos) {
+        key = t.substr(1, t.size() - 2);
+        if (key.empty()) return fail("empty key");
+        if (parsed.texts.count(key) != 0) return fail("key \"" + key + "\" appears twice");
+        parsed.texts[key];
+        continue;
+      }
+      const size_t eq = t.find('=');
+      if (eq == std::string::npos) return fail("expected LANGUAGE = text");
+      if (key.empty()) return fail("a text before any [key]");
+      const std::string lang = Trim(t.substr(0, eq));
+      if (std::find(parsed.languages.begin(), parsed.languages.end(), lang) ==
+          parsed.languages.end())
+        return fail("language \"" + lang + "\" is not in @languages");
+      parsed.texts[key][lang] = Unescape(Trim(t.substr(eq + 1)));
     }
-    if (t.front() == '[' && t.back() == ']' && t.find('=') == std::string::npos) {
-      key = t.substr(1, t.size() - 2);
-      if (key.empty()) return fail("empty key");
-      if (parsed.texts.count(key) != 0) return fail("key \"" + key + "\" appears twice");
-      parsed.texts[key];
-      continue;
-    }
-    const size_t eq = t.find('=');
-    if (eq == std::string::npos) return fail("expected LANGUAGE = text");
-    if (key.empty()) return fail("a text before any [key]");
-    const std::string lang = Trim(t.substr(0, eq));
-    if (std::find(parsed.languages.begin(), parsed.languages.end(), lang) == parsed.languages.end())
-      return fail("language \"" + lang + "\" is not in @languages");
-    parsed.texts[key][lang] = Unescape(Trim(t.substr(eq + 1)));
   }
-  if (parsed.languages.empty()) return fail("no @languages line");
+  if (parsed.languages.empty()) {
+    where = &pieces.front().name;
+    number = 0;
+    return fail("no @languages line");
+  }
+  return true;
+}
+
+bool Install(Table parsed) {
   Table& current = table();
   const std::string keep = current.language;
-  parsed.language = HasLanguage(keep) && std::find(parsed.languages.begin(), parsed.languages.end(),
-                                                   keep) != parsed.languages.end()
-                        ? keep
-                        : parsed.languages.front();
+  parsed.language = HasLanguageIn(parsed, keep) ? keep : parsed.languages.front();
   parsed.loaded = true;
   parsed.attempted = true;
   current = std::move(parsed);
   return true;
+}
+
+}  // namespace
+
+bool Localization::LoadText(const std::string& text, std::string* error) {
+  Table parsed;
+  if (!ParsePieces({{"strings", text}}, parsed, error)) return false;
+  return Install(std::move(parsed));
 }
 
 bool Localization::Load(const Resources& resources) {
@@ -127,7 +159,28 @@ bool Localization::Load(const Resources& resources) {
                   error.empty() ? std::string(kAsset) + " not found" : error);
     return false;
   }
-  return LoadText(*text);
+  // "@include NAME" lines name more files of the same folder, so each area keeps its own texts.
+  std::vector<Piece> pieces{{kAsset, *text}};
+  std::istringstream in(*text);
+  std::string line;
+  while (std::getline(in, line)) {
+    const std::string t = Trim(line);
+    if (t.rfind("@include", 0) != 0) continue;
+    const std::string name = Trim(t.substr(8));
+    const std::string asset = "strings/" + name;
+    auto more = name.find('/') == std::string::npos && Resources::IsSafeName(name)
+                    ? resources.ReadText(asset, &error)
+                    : std::nullopt;
+    if (!more) {
+      spdlog::error("localisation asset {}: cannot read \"{}\"{}{}; labels show their keys", kAsset,
+                    name, error.empty() ? "" : ": ", error);
+      return false;
+    }
+    pieces.push_back({asset, std::move(*more)});
+  }
+  Table parsed;
+  if (!ParsePieces(pieces, parsed, nullptr)) return false;
+  return Install(std::move(parsed));
 }
 
 void Localization::Reload() {

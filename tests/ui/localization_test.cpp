@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 
+#include "platform/engine/resources.h"
 #include "platform/ui/label.h"
 #include "platform/ui/localization.h"
 #include "tests/ui/ui_fixture.h"
@@ -30,16 +32,20 @@ class LocalizationTest : public UiFixture {
 
 TEST_F(LocalizationTest, TheAssetOffersTheNineteenLanguagesWithEveryTextInEach) {
   EXPECT_EQ(zv::Localization::languages(), kLanguages);
-  // Every block of the asset has a line for every language.
-  std::ifstream in(std::string(ZV_SOURCE_DIR) + "/resources/strings/ui.txt");
+  // Every block of every text file has a line for every language.
   std::string line, key;
   std::map<std::string, std::set<std::string>> present;
-  while (std::getline(in, line)) {
-    if (line.size() > 2 && line.front() == '[' && line.back() == ']') {
-      key = line.substr(1, line.size() - 2);
-      present[key];
-    } else if (!key.empty() && line.find(" = ") != std::string::npos) {
-      present[key].insert(line.substr(0, line.find(" = ")));
+  for (const auto& file :
+       std::filesystem::directory_iterator(std::string(ZV_SOURCE_DIR) + "/resources/strings")) {
+    std::ifstream in(file.path());
+    key.clear();
+    while (std::getline(in, line)) {
+      if (line.size() > 2 && line.front() == '[' && line.back() == ']') {
+        key = line.substr(1, line.size() - 2);
+        present[key];
+      } else if (!key.empty() && line.find(" = ") != std::string::npos) {
+        present[key].insert(line.substr(0, line.find(" = ")));
+      }
     }
   }
   ASSERT_GE(present.size(), 15u);
@@ -108,6 +114,37 @@ TEST(LocalizationParse, BadAssetsAreRefusedWithTheLineAndTheOldTableKept) {
     EXPECT_NE(error.find(why), std::string::npos) << error;
   }
   EXPECT_EQ(zv::Localization::Get("a", "KR"), "하나");
+}
+
+// Each area's texts come from a file the main asset includes; a key in two files, an unsafe
+// or a missing include is refused and the table in use is kept.
+TEST(LocalizationParse, IncludedFilesJoinTheTableAndBadOnesAreRefused) {
+  const auto root =
+      std::filesystem::temp_directory_path() /
+      ("zv-strings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  std::filesystem::create_directories(root / "strings");
+  auto write = [&](const std::string& name, const std::string& text) {
+    std::ofstream(root / "strings" / name) << text;
+  };
+  zv::Resources resources;
+  resources.AddRoot(root);
+  write("area.txt", "[b]\nUS = Two\nKR = 둘\n");
+  write("ui.txt", "@languages US KR\n@include area.txt\n[a]\nUS = One\nKR = 하나\n");
+  ASSERT_TRUE(zv::Localization::Load(resources));
+  EXPECT_EQ(zv::Localization::Get("b", "KR"), "둘");
+  EXPECT_EQ(zv::Localization::Get("a", "KR"), "하나");
+
+  const std::pair<const char*, const char*> bad[] = {
+      {"@languages US KR\n@include area.txt\n[b]\nUS = again\n", "twice"},
+      {"@languages US KR\n@include ../ui.txt\n", "../ui.txt"},
+      {"@languages US KR\n@include none.txt\n", "none.txt"},
+  };
+  for (auto [text, why] : bad) {
+    write("ui.txt", text);
+    EXPECT_FALSE(zv::Localization::Load(resources)) << text << " (" << why << ")";
+    EXPECT_EQ(zv::Localization::Get("a", "KR"), "하나") << text;
+  }
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace
