@@ -6,6 +6,7 @@
 #include "core/frame_sync.h"
 #include "core/player_notices.h"
 #include "editor/new_map_tool.h"
+#include "menus/menu_registration.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/ui/ui_system.h"
@@ -28,6 +29,7 @@ void RegisterGame(zv::Engine& engine) {
   RegisterEditor(engine);
   RegisterPlayerNotices(engine);
   RegisterScreenComponents(types);
+  RegisterMenuComponents(types);
 }
 
 std::vector<std::filesystem::path> DefaultResourceRoots() {
