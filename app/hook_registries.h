@@ -9,5 +9,6 @@
 //   AccountHooks (core/account.h)         analytics and the cloud save of the record
 //   AdMgrHooks (online/ad_mgr.h)          the scene refresh of the advertisement upkeep
 //   RankingUiHooks (online/ranking_ui.h)  the screens the ranking exchanges open
+//   MenuScreens (screens/menu_screens.h)  the menus' screens that screens/ opens
 // Tests assign single members, or {} to clear a registry.
 void FillHookRegistries();

@@ -11,6 +11,7 @@
 #include "core/player_notices.h"
 #include "core/preference_keys.h"
 #include "core/replace_arabic.h"
+#include "core/screen_fit.h"
 #include "core/sound_manager.h"
 #include "core/time_manager.h"
 #include "platform/engine/engine.h"
@@ -138,6 +139,7 @@ void Game::Start() {
       _anchor_center->local_position = {0.0f, -movepos, 0.0f};
     }
   }
+  CurrentScreenFits().play = {fX, fY, fY_Reverse, movepos};
   character->node()->local_scale = {1.0f, fY_Reverse, 1.0f};
   ballContainer->node()->local_scale = {1.0f, fY_Reverse, 1.0f};
   airplaneObj->local_scale = {1.0f, fY_Reverse, 1.0f};

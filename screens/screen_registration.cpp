@@ -1,14 +1,15 @@
 #include "screens/screen_registration.h"
 
 #include "platform/engine/component_types.h"
+#include "screens/game_pause_panel.h"
 #include "screens/game_popup_cloud_panel.h"
 #include "screens/game_popup_panel.h"
 #include "screens/game_popup_purchase_panel.h"
-#include "screens/game_pause_panel.h"
 #include "screens/interim/game_clear_panel.h"
 #include "screens/interim/game_popup_pass_navi_panel.h"
 #include "screens/interim/game_result_panel.h"
 #include "screens/interim/interim_popup.h"
+#include "screens/reward_obj.h"
 
 void RegisterScreenComponents(zv::ComponentTypes& types) {
   types.Register<GamePausePanel>("GamePausePanel");
@@ -19,4 +20,5 @@ void RegisterScreenComponents(zv::ComponentTypes& types) {
   types.Register<GamePopupPanel>("GamePopupPanel");
   types.Register<GamePopupCloudPanel>("GamePopupCloudPanel");
   types.Register<GamePopupPurchasePanel>("GamePopupPurchasePanel");
+  types.Register<RewardObj>("RewardObj");
 }

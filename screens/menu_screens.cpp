@@ -1,0 +1,6 @@
+#include "screens/menu_screens.h"
+
+MenuScreens& CurrentMenuScreens() {
+  static MenuScreens screens;
+  return screens;
+}
