@@ -6,6 +6,7 @@
 
 #include "core/config_keys.h"
 #include "editor/editor_settings.h"
+#include "online/cs_settings.h"
 #include "online/ranking_defaults.h"
 #include "platform/os/config.h"
 
@@ -37,6 +38,12 @@ void DefineGameConfig(zv::Config& config) {
   config.DefineString(std::string(config_keys::kAppStoreDevelopUrl),
                       std::string(config_keys::kAppStoreDevelopUrlDefault),
                       "the developer's store page");
+
+  config.DefineString(std::string(cs_defaults::kServerKey), std::string(cs_defaults::kServer),
+                      "customer-service server: http(s)://host[:port]");
+  config.DefineString(std::string(cs_defaults::kPackageNameKey),
+                      std::string(cs_defaults::kPackageName),
+                      "the app's package name in customer-service requests");
 
   DefineServiceConfig(config);
   DefineEditorConfig(config);

@@ -5,6 +5,7 @@
 #include "core/save_data_cloud.h"
 #include "core/save_data_utility.h"
 #include "online/ad_mgr.h"
+#include "online/billing_mgr.h"
 #include "online/firebase_mgr.h"
 #include "online/google_play_mgr.h"
 #include "online/push_mgr.h"
@@ -145,6 +146,7 @@ void FillAdMgrHooks(AdMgrHooks& d) {
   d.refresh_missions = [](const std::string& scene) {
     if (scene == "Game" && Game::instance != nullptr) Game::instance->UpdateClearCheckAchievement();
   };
+  d.cs_name_create = [] { BillingMgr::Instance()->CsNameCreate(); };
 }
 
 }  // namespace

@@ -114,7 +114,7 @@ void AdMgr::start_CsNameCreate() {
 }
 
 zv::Routine AdMgr::CsNameCreate() {
-  // Until the customer-service client is registered the id stays empty; the next boot asks.
+  // A failed request leaves the id empty; the next boot asks again.
   if (auto& request = CurrentAdMgrHooks().cs_name_create) request();
   co_await zv::NextFrame{};
 }
