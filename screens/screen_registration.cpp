@@ -10,6 +10,7 @@
 #include "screens/interim/game_result_panel.h"
 #include "screens/interim/interim_popup.h"
 #include "screens/reward_obj.h"
+#include "screens/shop_panel.h"
 
 void RegisterScreenComponents(zv::ComponentTypes& types) {
   types.Register<GamePausePanel>("GamePausePanel");
@@ -21,4 +22,5 @@ void RegisterScreenComponents(zv::ComponentTypes& types) {
   types.Register<GamePopupCloudPanel>("GamePopupCloudPanel");
   types.Register<GamePopupPurchasePanel>("GamePopupPurchasePanel");
   types.Register<RewardObj>("RewardObj");
+  types.Register<ShopPanel>("ShopPanel");
 }
