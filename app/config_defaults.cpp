@@ -44,6 +44,8 @@ void DefineGameConfig(zv::Config& config) {
   config.DefineString(std::string(cs_defaults::kPackageNameKey),
                       std::string(cs_defaults::kPackageName),
                       "the app's package name in customer-service requests");
+  config.DefineString(std::string(cs_defaults::kSupportAddressKey),
+                      std::string(cs_defaults::kSupportAddress), "the support mail's address");
 
   DefineServiceConfig(config);
   DefineEditorConfig(config);

@@ -41,5 +41,7 @@ void DefineServiceConfig(zv::Config& config) {
 
   config.DefineString("reminders.system_timers", "auto",
                       "reminders as user timers: auto (where a user session exists) or off");
+  config.DefineString("reminders.permission", "granted",
+                      "notification permission: granted, refused, ask_grant, ask_refuse or ask");
   config.DefineString("reminders.title_kr", "젠트로발레", "the reminder title in Korean");
 }

@@ -61,6 +61,7 @@ void StartServiceStandIns(const AppContext& context) {
   zv::NotificationSettings reminders;
   reminders.data_dir = dir;
   reminders.system_timers = config.GetString("reminders.system_timers");
+  reminders.permission = config.GetString("reminders.permission");
   PushMgr::Instance()->Initialize(reminders, config.GetString("reminders.title_kr"));
 
   Account::Instance()->m_IsPCPlay =

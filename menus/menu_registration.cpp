@@ -1,7 +1,10 @@
 #include "menus/menu_registration.h"
 
+#include "menus/game_language_panel.h"
+#include "menus/game_setting_panel.h"
 #include "platform/engine/component_types.h"
 
 void RegisterMenuComponents(zv::ComponentTypes& types) {
-  (void)types;
+  types.Register<GameSettingPanel>("GameSettingPanel");
+  types.Register<GameLanguagePanel>("GameLanguagePanel");
 }

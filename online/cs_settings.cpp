@@ -33,3 +33,9 @@ CsSettings LoadCsSettings() {
   }
   return s;
 }
+
+std::string LoadSupportAddress() {
+  AppContext* context = AppContext::current();
+  if (context == nullptr) return std::string(cs_defaults::kSupportAddress);
+  return context->config().GetString(std::string(cs_defaults::kSupportAddressKey));
+}

@@ -10,6 +10,8 @@ inline constexpr std::string_view kServerKey = "cs_server";
 inline constexpr std::string_view kServer = "http://127.0.0.1:3000";
 inline constexpr std::string_view kPackageNameKey = "package_name";
 inline constexpr std::string_view kPackageName = "org.zentrovalle.game";
+inline constexpr std::string_view kSupportAddressKey = "support_email";
+inline constexpr std::string_view kSupportAddress = "support@zentrovalle.example";
 
 }  // namespace cs_defaults
 
@@ -23,3 +25,6 @@ struct CsSettings {
 // that is not an http or https address of a host (a path, a user or anything else in it) is
 // reported and replaced by the default; so is an empty package name.
 CsSettings LoadCsSettings();
+
+// The support mail's address from the running configuration (the default without one).
+std::string LoadSupportAddress();

@@ -14,6 +14,16 @@ void PushMgr::Awake() {
   node()->MarkPersistent();
 }
 
+void PushMgr::Update() {
+  if (service_) service_->Update(zv::Engine::current().time().unscaled_delta);
+}
+
+zv::PermissionAnswer PushMgr::RequestPermission(std::function<void()> granted,
+                                                std::function<void()> refused) {
+  if (!service_) return zv::PermissionAnswer::Granted;
+  return service_->RequestPermission(std::move(granted), std::move(refused));
+}
+
 void PushMgr::Initialize(zv::NotificationSettings settings, std::string korean_title) {
   service_ = std::make_unique<zv::NotificationService>(std::move(settings));
   korean_title_ = std::move(korean_title);

@@ -4,6 +4,7 @@
 // all earlier ones first. reminders.json in the data folder is the schedule of record; on a
 // desktop with a user session each reminder is also a user timer that shows it while the
 // game is closed (platform/services/notification_service.h).
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,7 @@ class PushMgr : public Singleton<PushMgr> {
   static constexpr const char* kTitle = "Zentrovalle";
 
   void Awake() override;
+  void Update() override;
 
   // `korean_title`: the title shown while the interface language is "KR".
   void Initialize(zv::NotificationSettings settings, std::string korean_title);
@@ -28,6 +30,10 @@ class PushMgr : public Singleton<PushMgr> {
 
   void SendPush_GetFreeBox(bool _changetime);
   void CancelNotification(int id);
+  // The system's permission to post notifications (see NotificationService); without a
+  // service it counts as granted, as on a desktop.
+  zv::PermissionAnswer RequestPermission(std::function<void()> granted,
+                                         std::function<void()> refused);
 
  private:
   std::unique_ptr<zv::NotificationService> service_;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/os/clipboard.h"
 #include "platform/os/device_locale.h"
 #include "platform/os/url_opener.h"
 
@@ -52,6 +53,9 @@ class OsServices {
   // Opens an http, https or mailto link; false (and a log line) for any other text.
   bool OpenUrl(const std::string& url);
   UrlOpener& opener() { return *opener_; }
+  // Where shared text goes; SDL's clipboard unless another was set.
+  Clipboard& clipboard() { return *clipboard_; }
+  void set_clipboard(std::unique_ptr<Clipboard> clipboard) { clipboard_ = std::move(clipboard); }
 
   // Keeps the screen from blanking while set (the screen saver is held off).
   void SetKeepAwake(bool on);
@@ -60,6 +64,7 @@ class OsServices {
  private:
   OsSettings settings_;
   std::unique_ptr<UrlOpener> opener_;
+  std::unique_ptr<Clipboard> clipboard_ = std::make_unique<SdlClipboard>();
   bool keep_awake_ = false;
 };
 

@@ -64,6 +64,25 @@ NotificationService::NotificationService(NotificationSettings settings, CommandR
             (settings_.system_timers == "auto" && UserSessionAvailable());
 }
 
+PermissionAnswer NotificationService::RequestPermission(std::function<void()> granted,
+                                                        std::function<void()> refused) {
+  const std::string& p = settings_.permission;
+  if (p == "granted") return PermissionAnswer::Granted;
+  if (p == "ask_grant" || p == "ask_refuse") {
+    const bool grants = p == "ask_grant";
+    answers_.After(settings_.answer_seconds,
+                   [this, grants, granted = std::move(granted), refused = std::move(refused)] {
+                     settings_.permission = grants ? "granted" : "refused";
+                     if (grants && granted) granted();
+                     if (!grants && refused) refused();
+                   });
+    return PermissionAnswer::Asking;
+  }
+  if (p == "ask") return PermissionAnswer::Asking;
+  if (p != "refused") spdlog::warn("notifications: unknown permission setting; taken as refused");
+  return PermissionAnswer::Refused;
+}
+
 std::filesystem::path NotificationService::file() const {
   return settings_.data_dir.empty() ? std::filesystem::path()
                                     : settings_.data_dir / "reminders.json";

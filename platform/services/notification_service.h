@@ -12,13 +12,23 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/delayed_answers.h"
+
 namespace zv {
 
 struct NotificationSettings {
   std::filesystem::path data_dir;  // reminders.json lives here; empty keeps nothing
   // "auto": timers where a user session exists; "off": the file alone.
   std::string system_timers = "auto";
+  // The permission to post notifications: "granted" (a desktop asks nothing), "refused" (for
+  // good), or "ask_grant" / "ask_refuse" / "ask" (the system question comes up and the player
+  // grants, refuses, or has not answered yet).
+  std::string permission = "granted";
+  float answer_seconds = 1.0f;  // how long the player takes to answer the question
 };
+
+// What a permission request answers at once.
+enum class PermissionAnswer : int { Asking = 0, Granted = 1, Refused = 2 };
 
 struct Reminder {
   int id = 0;
@@ -46,6 +56,13 @@ class NotificationService {
   void CancelAll();
   std::vector<Reminder> Pending() const;
 
+  // Granted or Refused at once; Asking while the question is up, and later one of the two
+  // callbacks runs (from Update) with the player's answer, which is then kept.
+  PermissionAnswer RequestPermission(std::function<void()> granted, std::function<void()> refused);
+  void Update(float unscaled_delta) { answers_.Advance(unscaled_delta); }
+  // Another answer for the next request (tests).
+  void SetPermission(std::string permission) { settings_.permission = std::move(permission); }
+
   bool uses_system_timers() const { return timers_; }
   static std::string UnitName(int id);
   std::filesystem::path file() const;
@@ -56,6 +73,7 @@ class NotificationService {
   NotificationSettings settings_;
   CommandRunner runner_;
   bool timers_ = false;
+  DelayedAnswers answers_;
 };
 
 // True when this process can reach a systemd user instance (a user bus in XDG_RUNTIME_DIR).
