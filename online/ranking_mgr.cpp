@@ -10,6 +10,7 @@
 #include "core/save_data_utility.h"
 #include "online/app_version.h"
 #include "online/client.h"
+#include "online/cs_records.h"
 #include "online/my_pay_list.h"
 #include "online/ranking_ui.h"
 
@@ -69,7 +70,8 @@ void FillPlayerFields(Request& r, Account& a) {
   r.UseReturn = a.useReturnCounter;
   r.Carat = a.m_myjewel;
   r.PlayTime = RankingMgr::PlayTimeText(a.m_playtime);
-  r.CSID = a.m_userid;
+  // An id out of form (kept from an older record) is not sent.
+  r.CSID = cs_records::IsValidCsName(a.m_userid) ? a.m_userid : std::string();
 }
 
 }  // namespace

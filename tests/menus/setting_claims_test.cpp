@@ -235,6 +235,8 @@ TEST_F(RewardClaim, TheLastStageMarksTheTablesLastStepsReachedAndPaid) {
     if (a->Type == AchievementType::StageClear) last_clear = std::max(last_clear, a->Index);
     if (a->Type == AchievementType::CollectStar) last_star = std::max(last_star, a->Index);
   }
+  ASSERT_GT(last_clear, 0) << "the achievement table is not built";
+  ASSERT_GT(last_star, 0);
   Serve(R"([{"type":"stage","value":12000}])");
   EXPECT_NE(Claim(), "");
   EXPECT_EQ(account().Last_ClearStageNum(), 12000);

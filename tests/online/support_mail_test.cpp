@@ -46,6 +46,9 @@ TEST(Sharing, TheTextGoesToTheClipboardAndANoticeShowsForAWhile) {
   zv::RecordingClipboard* texts = clipboard.get();
   os.set_clipboard(std::move(clipboard));
   zv::OsServices::Install(&os);
+  struct Uninstall {
+    ~Uninstall() { zv::OsServices::Install(nullptr); }
+  } uninstall;
   h.Step();
 
   SharingButton().ShareAndroidText("Zentrovalle", "Play with me\nhttps://store.example.org/x");
@@ -56,7 +59,6 @@ TEST(Sharing, TheTextGoesToTheClipboardAndANoticeShowsForAWhile) {
   EXPECT_FALSE(h.LabelText("ShareToast/Body/Label").empty());
   h.Step(static_cast<int>(SharingButton::kToastSeconds * 60) + 2);
   EXPECT_FALSE(toast->active_self());
-  zv::OsServices::Install(nullptr);
 }
 
 }  // namespace
