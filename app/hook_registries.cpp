@@ -4,6 +4,7 @@
 #include "core/global_variables.h"
 #include "core/save_data_cloud.h"
 #include "core/save_data_utility.h"
+#include "menus/achieve_ment_panel.h"
 #include "online/ad_mgr.h"
 #include "online/billing_mgr.h"
 #include "online/firebase_mgr.h"
@@ -16,6 +17,7 @@
 #include "play/play_screens.h"
 #include "play/reward_ad.h"
 #include "playfield/unit_hooks.h"
+#include "screens/menu_screens.h"
 #include "screens/play_screen_openers.h"
 
 namespace {
@@ -149,6 +151,11 @@ void FillAdMgrHooks(AdMgrHooks& d) {
   d.cs_name_create = [] { BillingMgr::Instance()->CsNameCreate(); };
 }
 
+// The missions panel, which the end-of-play screen opens.
+void FillMenuScreens(MenuScreens& m) {
+  m.open_missions = OpenMissionPanel;
+}
+
 }  // namespace
 
 void FillHookRegistries() {
@@ -159,4 +166,5 @@ void FillHookRegistries() {
   PlayRewardAd::Hook() = ShowRewardAd;
   FillAccountHooks(CurrentAccountHooks() = {});
   FillAdMgrHooks(CurrentAdMgrHooks() = {});
+  FillMenuScreens(CurrentMenuScreens() = {});
 }
