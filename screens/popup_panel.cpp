@@ -17,10 +17,11 @@ bool PopupPanel::Close() {
   StopAllRoutines();
   InternalClose();
   isOpened = false;
-  // Cleared before the call, so an opener reopening from its callback keeps its new one.
+  // Cleared before the call, so an opener reopening from its callback keeps its new one. A
+  // popup going down with its scene answers nobody: the opener may be gone already.
   PanelCallback cb = std::move(callback);
   callback = nullptr;
-  if (cb) cb(result);
+  if (cb && !node()->is_destroying()) cb(result);
   return true;
 }
 

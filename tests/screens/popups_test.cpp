@@ -206,6 +206,16 @@ TEST_F(PopupsTest, ChildOpenFlagFollowsThePopup) {
   EXPECT_EQ(answers, (std::vector<RT>{RT::Yes, RT::Ok}));
 }
 
+// A popup that goes down with its scene while open answers nobody: its opener may be gone.
+TEST_F(PopupsTest, APopupDestroyedWhileOpenAnswersNobody) {
+  auto* popup = Make<GamePopupPanel>();
+  popup->Open(9);
+  popup->SetCallback(Record());
+  zv::Node::Destroy(popup->node());
+  h.Step();
+  EXPECT_TRUE(answers.empty());
+}
+
 // A picture of the cloud question for a look by eye (ZV_SHOTS_DIR, else the data folder).
 class PopupPictureTest : public CoreUiTest {
  protected:
