@@ -7,6 +7,7 @@
 #include "core/player_notices.h"
 #include "editor/new_map_tool.h"
 #include "menus/menu_registration.h"
+#include "online/ranking_screens.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/ui/ui_system.h"
@@ -28,6 +29,7 @@ void RegisterGame(zv::Engine& engine) {
   RegisterPlay(engine);
   RegisterEditor(engine);
   RegisterPlayerNotices(engine);
+  RegisterRankingScreens(types);
   RegisterScreenComponents(types);
   RegisterMenuComponents(types);
 }

@@ -10,6 +10,7 @@
 #include "online/firebase_mgr.h"
 #include "online/google_play_mgr.h"
 #include "online/push_mgr.h"
+#include "online/ranking_screens.h"
 #include "online/ranking_ui.h"
 #include "platform/audio/audio_device.h"
 #include "play/game.h"
@@ -54,6 +55,10 @@ void FillRankingUiHooks(RankingUiHooks& r) {
   r.game_open_rank_list = [] {
     if (const auto& open = CurrentPlayScreens().open_rank_list) open(nullptr);
   };
+  // The ranking screens: the lobby reaches them directly until its own panel opens them.
+  r.close_nickname_popup = CloseNicknamePopup;
+  r.title_open_create_nickname = [] { OpenNicknamePopup(nullptr); };
+  r.title_open_rank_list = [] { OpenRankList(nullptr); };
   r.pause_audio_output = [](bool paused) {
     if (paused) {
       zv::AudioDevice::Get().PauseOutput();

@@ -284,6 +284,8 @@ class Account : public Singleton<Account> {
   float m_SendServer_CheckServerVersiontime = 0.0f;
   std::string m_SendServer_TempNickname;
   std::vector<std::string> Filter_KO, Filter_US, Filter_JA;
+  // Loads the three nickname word filters (core/word_filter.cpp), once at boot.
+  void GetFilterList();
 
   // ---- Ranking exchange state, kept by the ranking client (online/). Not saved.
   // What to send once the connection stands; None (0) until an exchange sets it.

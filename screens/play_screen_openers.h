@@ -2,6 +2,7 @@
 // The openers of the screens play asks for (play/play_screens.h). app/ puts them into the
 // registry. Each is defined in the file of its screen, so a real screen that replaces an
 // interim one brings its own opener and nothing else changes.
+#include "online/ranking_screens.h"  // OpenNicknamePopup, OpenRankList
 #include "play/play_screens.h"
 
 PauseMenuScreen* PauseMenuOn(zv::Node& node);
@@ -10,5 +11,3 @@ ContinueOfferScreen* MakeContinueOffer();
 BrickPassIntroScreen* OpenBrickPassIntro();
 Panel* OpenPlayHelp(PanelCallback done);
 Panel* OpenPlayShop(int tab, PanelCallback done);
-Panel* OpenNicknamePopup(PanelCallback done);
-Panel* OpenRankList(PanelCallback done);

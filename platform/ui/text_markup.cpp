@@ -50,6 +50,11 @@ std::vector<MarkupSpan> ParseMarkup(std::string_view text) {
       if (close != std::string_view::npos && close - i <= 10) {
         const std::string_view code = text.substr(i + 1, close - i - 1);
         Color c;
+        if (code == "[") {
+          current().text += '[';
+          i = close + 1;
+          continue;
+        }
         if (code == "-") {
           if (!stack.empty()) stack.pop_back();
           i = close + 1;
@@ -79,6 +84,19 @@ std::vector<MarkupSpan> ParseMarkup(std::string_view text) {
 std::string StripMarkup(std::string_view text) {
   std::string out;
   for (const auto& span : ParseMarkup(text)) out += span.text;
+  return out;
+}
+
+std::string EscapeMarkup(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == '[') {
+      out += "[[]";
+    } else {
+      out += c;
+    }
+  }
   return out;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Inline colour codes in label texts: "[ffff00]" (or "[ffff00ff]" with alpha) starts a colour,
 // "[-]" returns to the one before. Style codes such as "[b]" or "[/u]" are removed; any other
-// bracket is kept as text.
+// bracket is kept as text. "[[]" is a literal "[", so text from outside can be shown as it
+// stands inside a coloured label (EscapeMarkup).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,5 +20,7 @@ struct MarkupSpan {
 std::vector<MarkupSpan> ParseMarkup(std::string_view text);
 // The text without any code.
 std::string StripMarkup(std::string_view text);
+// `text` with every "[" written as "[[]": no part of it is read as a code.
+std::string EscapeMarkup(std::string_view text);
 
 }  // namespace zv

@@ -31,6 +31,7 @@ TEST(Markup, SpansFollowTheColourCodes) {
       {"a [ b ] c", {{"a [ b ] c", ""}}},
       {"[ffffff80]half", {{"half", "ffffff"}}},
       {"[ffff00]Undefined String (CommingSoon)[-]", {{"Undefined String (CommingSoon)", "ffff00"}}},
+      {"[e6646f][[]ff0000]x[[][-]]", {{"[ff0000]x[-]]", "e6646f"}}},  // escaped brackets
   };
   for (const auto& c : cases) {
     const auto spans = zv::ParseMarkup(c.input);
@@ -41,6 +42,9 @@ TEST(Markup, SpansFollowTheColourCodes) {
     }
   }
   EXPECT_NEAR(zv::ParseMarkup("[ffffff80]x")[0].color.a, 128 / 255.0f, 1e-4f);
+  // Escaped outside text reads back as it stood, whatever codes it holds.
+  for (const char* outside : {"[ff0000]x", "[-]", "[[]", "[b]y[/b]", "a[", "plain"})
+    EXPECT_EQ(zv::StripMarkup(zv::EscapeMarkup(outside)), outside);
 }
 
 TEST(LineBreaks, AtSpacesAndBetweenCjkCharactersButNotBeforeClosingMarks) {

@@ -1,0 +1,38 @@
+#pragma once
+// What the ranking screens share: their answer type, parts by node path, click binding and
+// the label texts they fill.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "core/message_box.h"
+#include "platform/engine/node.h"
+#include "platform/ui/button.h"
+
+namespace zv {
+class Label;
+class Sprite;
+}  // namespace zv
+
+// The answer a ranking screen gives its opener when it closes.
+using RankingScreenCallback = std::function<void(MessageBox::ResultType)>;
+
+namespace ranking_parts {
+
+template <class T>
+T* Find(zv::Node* root, std::string_view path) {
+  zv::Node* n = root != nullptr ? root->Find(std::string(path)) : nullptr;
+  return n != nullptr ? n->GetComponent<T>() : nullptr;
+}
+
+// Adds `handler` to the press target at `path` (nothing when there is none).
+void OnClick(zv::Node* root, std::string_view path, std::function<void()> handler);
+void SetText(zv::Label* label, const std::string& text);
+// A colour prefix followed by text from outside (a nickname, a number): the outside part is
+// shown as it stands, brackets and all.
+void SetColouredText(zv::Label* label, const char* colour, std::string_view outside);
+void SetFlag(zv::Sprite* picture, int flag);
+void SetSprite(zv::Sprite* sprite, const char* name);
+void SetActive(zv::Node* node, bool active);
+
+}  // namespace ranking_parts

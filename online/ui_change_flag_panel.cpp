@@ -1,0 +1,74 @@
+#include "online/ui_change_flag_panel.h"
+
+#include "core/account.h"
+#include "core/save_data_utility.h"
+#include "core/sound_manager.h"
+#include "platform/ui/scroll_view.h"
+#include "platform/ui/wrap_list.h"
+
+zv::Ref<UIChangeFlagPanel> UIChangeFlagPanel::instance;
+
+void UIChangeFlagPanel::Awake() {
+  Panel::Awake();
+  instance = zv::Ref<UIChangeFlagPanel>(this);
+  m_Panel = node()->Find(kScrollView);
+  if (m_Panel != nullptr) {
+    panelpos = m_Panel->local_position;
+    if (auto* view = m_Panel->GetComponent<zv::ScrollView>()) view->momentum_amount = kMomentum;
+  }
+  zv::Ref<UIChangeFlagPanel> self(this);
+  ranking_parts::OnClick(node(), kClose, [self] {
+    if (self) self->OnClickResume();
+  });
+}
+
+bool UIChangeFlagPanel::Open() {
+  const bool opened = Panel::Open();
+  ScrollSetting();
+  return opened;
+}
+
+void UIChangeFlagPanel::SetCallback(RankingScreenCallback callback_) {
+  callback = std::move(callback_);
+  result = MessageBox::ResultType::Yes;
+}
+
+void UIChangeFlagPanel::ScrollSetting() {
+  if (m_Panel == nullptr) return;
+  if (auto* view = m_Panel->GetComponent<zv::ScrollView>()) {
+    m_Panel->local_position = panelpos;
+    view->ResetPosition();
+  }
+  if (auto* list = m_Panel->GetComponentInChildren<zv::WrapList>()) list->SortAndReposition();
+}
+
+void UIChangeFlagPanel::RefreshRows() {
+  if (m_Panel == nullptr) return;
+  if (auto* list = m_Panel->GetComponentInChildren<zv::WrapList>()) {
+    for (zv::Node* row : list->rows()) {
+      if (auto* r = row->GetComponent<zv::ListRow>()) r->UpdateData(r->shown_index);
+    }
+  }
+}
+
+void UIChangeFlagPanel::OnChangeFlag(zv::Node* /*cell*/, int value) {
+  Account::Instance()->RankingFlag = value;
+  RefreshRows();
+}
+
+void UIChangeFlagPanel::OnClickResume() {
+  if (!isOpened) return;
+  Close();
+  if (SoundManager* s = SoundManager::InstanceOrNull())
+    s->PlayEffect(SoundManager::EffectType::sound_btn_cancel);
+}
+
+// Every way out saves the chosen flag, the back key too.
+bool UIChangeFlagPanel::Close() {
+  if (!Panel::Close()) return false;
+  SaveDataUtility::Save();
+  RankingScreenCallback cb = std::move(callback);
+  callback = nullptr;
+  if (cb && !node()->is_destroying()) cb(result);
+  return true;
+}

@@ -1,0 +1,162 @@
+#include "online/ui_rank_create_popup.h"
+
+#include "core/account.h"
+#include "core/panel_utility.h"
+#include "core/sound_manager.h"
+#include "core/word_filter.h"
+#include "online/nickname_rule.h"
+#include "online/ranking_enums.h"
+#include "online/ranking_mgr.h"
+#include "online/ui_change_flag_panel.h"
+#include "platform/os/os_services.h"
+#include "platform/ui/label.h"
+#include "platform/ui/sprite.h"
+#include "platform/ui/text_input.h"
+
+zv::Ref<UIRankCreatePopup> UIRankCreatePopup::instance;
+
+namespace {
+
+void PlaySound(SoundManager::EffectType sound) {
+  if (SoundManager* s = SoundManager::InstanceOrNull()) s->PlayEffect(sound);
+}
+
+void Warn(int number) {
+  RankingMgr::Instance()->PlayWarningPanel(number);
+}
+
+}  // namespace
+
+using ranking_parts::Find;
+
+void UIRankCreatePopup::Awake() {
+  Panel::Awake();
+  instance = zv::Ref<UIRankCreatePopup>(this);
+  m_nickname_input = Find<zv::TextInput>(node(), kInput);
+  m_CreateCover_Sprite = Find<zv::Sprite>(node(), kCover);
+  m_Create_Collider = Find<zv::PressTarget>(node(), kCreate);
+  m_nickname_default = Find<zv::Label>(node(), kPlaceholder);
+  m_FlagTexture = Find<zv::Sprite>(node(), kFlag);
+
+  zv::Ref<UIRankCreatePopup> self(this);
+  if (m_nickname_input != nullptr) {
+    m_nickname_input->on_change.push_back([self](const std::string&) {
+      if (self) self->OnChangeInput();
+    });
+  }
+  ranking_parts::OnClick(node(), kCreate, [self] {
+    if (self) self->CreateNickname();
+  });
+  ranking_parts::OnClick(node(), kFlag, [self] {
+    if (self) self->ChangeFlag();
+  });
+  ranking_parts::OnClick(node(), kClose, [self] {
+    if (self) self->OnClickResume();
+  });
+}
+
+bool UIRankCreatePopup::Open() {
+  const bool opened = Panel::Open();
+  Account::Instance()->m_SendServer_TempNickname.clear();
+  ShowFlag();
+  if (m_CreateCover_Sprite != nullptr) m_CreateCover_Sprite->node()->SetActive(true);
+  if (m_Create_Collider != nullptr) m_Create_Collider->disabled = true;
+  if (m_nickname_default != nullptr) m_nickname_default->node()->SetActive(true);
+  if (m_nickname_input != nullptr) m_nickname_input->Clear();
+  fileName.clear();
+  return opened;
+}
+
+void UIRankCreatePopup::SetCallback(RankingScreenCallback callback_) {
+  callback = std::move(callback_);
+  result = MessageBox::ResultType::Yes;
+}
+
+bool UIRankCreatePopup::Close() {
+  if (!Panel::Close()) return false;
+  if (m_nickname_input != nullptr) m_nickname_input->Blur();
+  RankingScreenCallback cb = std::move(callback);
+  callback = nullptr;
+  if (cb && !node()->is_destroying()) cb(result);
+  return true;
+}
+
+void UIRankCreatePopup::ShowFlag() {
+  ranking_parts::SetFlag(m_FlagTexture, Account::Instance()->RankingFlag);
+}
+
+void UIRankCreatePopup::OnChangeInput() {
+  fileName = m_nickname_input != nullptr ? m_nickname_input->value() : std::string();
+  const bool empty = fileName.empty();
+  if (m_CreateCover_Sprite != nullptr && m_CreateCover_Sprite->node()->active_self() == empty)
+    return;
+  ranking_parts::SetActive(m_CreateCover_Sprite != nullptr ? m_CreateCover_Sprite->node() : nullptr,
+                           empty);
+  if (m_Create_Collider != nullptr) m_Create_Collider->disabled = empty;
+  ranking_parts::SetActive(m_nickname_default != nullptr ? m_nickname_default->node() : nullptr,
+                           empty);
+}
+
+bool UIRankCreatePopup::CheckNickName() const {
+  return nickname_rule::CheckNickName(fileName);
+}
+
+bool UIRankCreatePopup::CheckNickName_Filter_KO() const {
+  return !word_filter::ContainsFilterWord(Account::Instance()->Filter_KO, fileName);
+}
+
+bool UIRankCreatePopup::CheckNickName_Filter_US() const {
+  return !word_filter::ContainsFilterWord(Account::Instance()->Filter_US, fileName);
+}
+
+bool UIRankCreatePopup::CheckNickName_Filter_JA() const {
+  return !word_filter::ContainsFilterWord(Account::Instance()->Filter_JA, fileName);
+}
+
+void UIRankCreatePopup::CreateNickname() {
+  PlaySound(SoundManager::EffectType::sound_btn_nomal);
+  if (!zv::OsServices::Current().NetworkReachable()) return Warn(kWarnNoNetwork);
+  if (!CheckNickName()) return Warn(kWarnBadNickname);
+  if (!CheckNickName_Filter_KO() || !CheckNickName_Filter_US() || !CheckNickName_Filter_JA())
+    return Warn(kWarnFilteredWord);
+  Account& a = *Account::Instance();
+  a.m_SendServer_TempNickname = fileName;
+  switch (a.Connected_Server) {
+    case 0:
+      RankingMgr::Instance()->Check_SendServer_RequestCheckServerVersion(
+          Server_ConnectType::VersionCheck_CreateNickname);
+      break;
+    case 1:
+      RankingMgr::Instance()->Check_SendServer_CreateNickname();
+      break;
+    case 2:
+      Warn(kWarnLowVersion);
+      break;
+    default:
+      break;
+  }
+}
+
+void UIRankCreatePopup::ChangeFlag() {
+  PlaySound(SoundManager::EffectType::sound_btn_nomal);
+  if (!m_ChangeFlagpanel) {
+    if (zv::Node* copy = PanelUtility::Instantiate(UIChangeFlagPanel::kTemplate)) {
+      auto* chooser = copy->GetComponent<UIChangeFlagPanel>();
+      m_ChangeFlagpanel = chooser != nullptr ? chooser : copy->AddComponent<UIChangeFlagPanel>();
+    }
+  }
+  UIChangeFlagPanel* chooser = m_ChangeFlagpanel.get();
+  if (chooser == nullptr) return;
+  chooser->Panel::Open();
+  chooser->ScrollSetting();
+  zv::Ref<UIRankCreatePopup> self(this);
+  chooser->SetCallback([self](MessageBox::ResultType) {
+    if (self) self->ShowFlag();
+  });
+}
+
+void UIRankCreatePopup::OnClickResume() {
+  if (!isOpened) return;
+  Close();
+  PlaySound(SoundManager::EffectType::sound_btn_cancel);
+}
