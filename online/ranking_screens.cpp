@@ -2,8 +2,10 @@
 
 #include "core/panel_utility.h"
 #include "online/cscroll_bar_flag.h"
+#include "online/cscroll_bar_rank_list.h"
 #include "online/ui_change_flag_panel.h"
 #include "online/ui_rank_create_popup.h"
+#include "online/ui_rank_list_panel.h"
 #include "platform/engine/component_types.h"
 
 namespace {
@@ -29,6 +31,14 @@ Panel* OpenNicknamePopup(RankingScreenCallback done) {
   return popup;
 }
 
+Panel* OpenRankList(RankingScreenCallback done) {
+  UIRankListPanel* panel = Reuse(UIRankListPanel::instance);
+  if (panel == nullptr) return nullptr;
+  panel->Open();
+  panel->SetCallback(std::move(done));
+  return panel;
+}
+
 void CloseNicknamePopup() {
   if (UIRankCreatePopup* popup = UIRankCreatePopup::instance.get()) popup->OnClickResume();
 }
@@ -37,4 +47,7 @@ void RegisterRankingScreens(zv::ComponentTypes& types) {
   types.Register<UIRankCreatePopup>("UIRankCreatePopup");
   types.Register<UIChangeFlagPanel>("UIChangeFlagPanel");
   types.Register<CScrollBar_Flag>("CScrollBar_Flag");
+  types.Register<UIRankListPanel>("UIRankListPanel");
+  types.Register<CScrollBar_RankList>("CScrollBar_RankList");
+  types.Register<CScrollBar_RankList2>("CScrollBar_RankList2");
 }

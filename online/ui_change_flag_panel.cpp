@@ -1,6 +1,7 @@
 #include "online/ui_change_flag_panel.h"
 
 #include "core/account.h"
+#include "core/panel_utility.h"
 #include "core/save_data_utility.h"
 #include "core/sound_manager.h"
 #include "platform/ui/scroll_view.h"
@@ -71,4 +72,24 @@ bool UIChangeFlagPanel::Close() {
   callback = nullptr;
   if (cb && !node()->is_destroying()) cb(result);
   return true;
+}
+
+UIChangeFlagPanel* UIChangeFlagPanel::OpenFor(zv::Ref<UIChangeFlagPanel>& kept,
+                                              std::function<void()> closed) {
+  if (SoundManager* s = SoundManager::InstanceOrNull())
+    s->PlayEffect(SoundManager::EffectType::sound_btn_nomal);
+  if (!kept) {
+    if (zv::Node* copy = PanelUtility::Instantiate(kTemplate)) {
+      auto* chooser = copy->GetComponent<UIChangeFlagPanel>();
+      kept = chooser != nullptr ? chooser : copy->AddComponent<UIChangeFlagPanel>();
+    }
+  }
+  UIChangeFlagPanel* chooser = kept.get();
+  if (chooser == nullptr) return nullptr;
+  chooser->Panel::Open();
+  chooser->ScrollSetting();
+  chooser->SetCallback([closed = std::move(closed)](MessageBox::ResultType) {
+    if (closed) closed();
+  });
+  return chooser;
 }

@@ -33,6 +33,10 @@ class UIChangeFlagPanel : public Panel {
   void OnChangeFlag(zv::Node* cell, int value);
   void OnClickResume();
 
+  // The flag button of an opener: builds the chooser into `kept` when there is none yet, opens
+  // it at the list's start and calls `closed` when it closes. Null when it cannot be built.
+  static UIChangeFlagPanel* OpenFor(zv::Ref<UIChangeFlagPanel>& kept, std::function<void()> closed);
+
  private:
   void RefreshRows();
 };

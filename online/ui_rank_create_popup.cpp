@@ -1,7 +1,6 @@
 #include "online/ui_rank_create_popup.h"
 
 #include "core/account.h"
-#include "core/panel_utility.h"
 #include "core/sound_manager.h"
 #include "core/word_filter.h"
 #include "online/nickname_rule.h"
@@ -138,19 +137,8 @@ void UIRankCreatePopup::CreateNickname() {
 }
 
 void UIRankCreatePopup::ChangeFlag() {
-  PlaySound(SoundManager::EffectType::sound_btn_nomal);
-  if (!m_ChangeFlagpanel) {
-    if (zv::Node* copy = PanelUtility::Instantiate(UIChangeFlagPanel::kTemplate)) {
-      auto* chooser = copy->GetComponent<UIChangeFlagPanel>();
-      m_ChangeFlagpanel = chooser != nullptr ? chooser : copy->AddComponent<UIChangeFlagPanel>();
-    }
-  }
-  UIChangeFlagPanel* chooser = m_ChangeFlagpanel.get();
-  if (chooser == nullptr) return;
-  chooser->Panel::Open();
-  chooser->ScrollSetting();
   zv::Ref<UIRankCreatePopup> self(this);
-  chooser->SetCallback([self](MessageBox::ResultType) {
+  UIChangeFlagPanel::OpenFor(m_ChangeFlagpanel, [self] {
     if (self) self->ShowFlag();
   });
 }

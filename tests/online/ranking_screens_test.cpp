@@ -5,6 +5,7 @@
 #include "core/account.h"
 #include "core/panel_utility.h"
 #include "online/cscroll_bar_flag.h"
+#include "online/flag_pictures.h"
 #include "online/ui_change_flag_panel.h"
 #include "online/ui_rank_create_popup.h"
 #include "platform/ui/label.h"
@@ -143,6 +144,18 @@ TEST_F(NicknamePopup, ReopensEmptyAndAnswersOnce) {
   EXPECT_EQ(popup->m_nickname_input->value(), "");
   EXPECT_EQ(popup->fileName, "");
   EXPECT_TRUE(Covered());
+}
+
+// Every number a screen can show has its picture, and any other shows the flag of no country.
+TEST(FlagPictures, EveryShownNumberHasAPicture) {
+  HarnessOptions options;
+  options.draw = false;
+  Harness h(options);
+  for (int flag = 0; flag <= 255; ++flag) {
+    const std::string name = flag_pictures::SpriteName(flag);
+    EXPECT_TRUE(h.engine().resources().Find("sprites/" + name + ".svg").has_value()) << name;
+  }
+  for (int flag : {-1, 194, 254, 256, 100000}) EXPECT_EQ(flag_pictures::ShownFlag(flag), 255);
 }
 
 TEST(FlagRows, FlagOfEachCell) {
