@@ -106,11 +106,19 @@ void RankingMgr::PlayWarningPanel(int opentype) {
 }
 
 void RankingMgr::OpenLoading() {
-  Call(CurrentRankingUiHooks().open_loading, "open the loading cover");
+  if (CurrentRankingUiHooks().open_loading) return CurrentRankingUiHooks().open_loading();
+  if (!m_LoadingPanel) {
+    if (zv::Node* copy = PanelUtility::Instantiate("loading")) {
+      LoadingPanel* panel = copy->GetComponent<LoadingPanel>();
+      m_LoadingPanel = panel != nullptr ? panel : copy->AddComponent<LoadingPanel>();
+    }
+  }
+  if (LoadingPanel* panel = m_LoadingPanel.get()) panel->Open();
 }
 
 void RankingMgr::CloseLoading() {
-  if (CurrentRankingUiHooks().close_loading) CurrentRankingUiHooks().close_loading();
+  if (CurrentRankingUiHooks().close_loading) return CurrentRankingUiHooks().close_loading();
+  if (LoadingPanel* panel = m_LoadingPanel.get()) panel->Close();
 }
 
 // ---- starts

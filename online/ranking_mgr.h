@@ -6,6 +6,7 @@
 // frame so that replies are delivered.
 #include <string>
 
+#include "core/loading_panel.h"
 #include "core/singleton.h"
 #include "core/warning_panel.h"
 #include "online/ranking_enums.h"
@@ -38,6 +39,9 @@ class RankingMgr : public Singleton<RankingMgr> {
   // Builds the warning banner from the template "Warning" when missing and opens it.
   void PlayWarningPanel(int opentype);
   zv::Ref<WarningPanel> m_WarningPanel;
+  // The loading cover (template "loading") of the scene, built when first needed, unless a
+  // screen registered its own.
+  zv::Ref<LoadingPanel> m_LoadingPanel;
   void Check_Server_GetDataConnect();
 
   // Send steps.

@@ -267,9 +267,21 @@ TEST_F(NicknameToServer, CreateRequestCarriesTheTypedNicknameAndFlag) {
   ASSERT_TRUE(rig.h.Press(kChooserClose));
   rig.h.Step(30);
   Type("별빛Zé9");
+  // The game's own loading cover, as no screen registers another.
+  CurrentRankingUiHooks().open_loading = nullptr;
+  CurrentRankingUiHooks().close_loading = nullptr;
   ASSERT_TRUE(rig.h.Press(kCreate));
-  ASSERT_GE(rig.StepUntil([&] { return rig.account->RankingNickname == "별빛Zé9"; }, 2400), 0);
+  bool covered = false;
+  ASSERT_GE(rig.StepUntil(
+                [&] {
+                  covered = covered || rig.account->m_isloadpanelon;
+                  return rig.account->RankingNickname == "별빛Zé9";
+                },
+                2400),
+            0);
   rig.StepUntilIdle();
+  EXPECT_TRUE(covered);
+  EXPECT_FALSE(rig.account->m_isloadpanelon);
 
   std::vector<ranking_peer::Request> nick;
   for (const auto& r : rig.server->Requests())

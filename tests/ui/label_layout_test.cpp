@@ -31,7 +31,7 @@ TEST(Markup, SpansFollowTheColourCodes) {
       {"a [ b ] c", {{"a [ b ] c", ""}}},
       {"[ffffff80]half", {{"half", "ffffff"}}},
       {"[ffff00]Undefined String (CommingSoon)[-]", {{"Undefined String (CommingSoon)", "ffff00"}}},
-      {"[e6646f][[]ff0000]x[[][-]]", {{"[ff0000]x[-]]", "e6646f"}}},  // escaped brackets
+      {"[e6646f][[]ff0000]x[[]-]", {{"[ff0000]x[-]", "e6646f"}}},  // escaped brackets
   };
   for (const auto& c : cases) {
     const auto spans = zv::ParseMarkup(c.input);
