@@ -75,13 +75,14 @@ std::string ResultName(ErrorCode code) {
 
 class Soak {
  public:
-  Soak(Harness& h, std::shared_ptr<DeliverySink> sink) : h_(h), sink_(std::move(sink)) {}
+  Soak(Harness& h, std::shared_ptr<DeliverySink> sink, std::chrono::microseconds frame)
+      : h_(h), sink_(std::move(sink)), frame_(frame) {}
 
   // Steps frames (giving the network thread a moment after each) until no ranking routine
   // runs, then a few more so that late or repeated replies still land in this exchange.
   void RunExchange() {
     for (int i = 0; i < 6000 && h_.engine().routines().count() > 0; ++i) Frame();
-    for (int i = 0; i < 6; ++i) Frame();
+    for (int i = 0; i < 3; ++i) Frame();
   }
 
   // One exchange: `start` begins it; the result is the reply's code when `kind` was delivered,
@@ -173,7 +174,7 @@ class Soak {
  private:
   void Frame() {
     h_.Step();
-    std::this_thread::sleep_for(std::chrono::microseconds(500));
+    std::this_thread::sleep_for(frame_);
   }
   int TotalDeliveries() const {
     int n = 0;
@@ -188,6 +189,7 @@ class Soak {
 
   Harness& h_;
   std::shared_ptr<DeliverySink> sink_;
+  std::chrono::microseconds frame_;
   std::map<std::string, std::map<std::string, int>> results_;
   int timeouts_ = 0;
   int duplicates_ = 0;
@@ -197,6 +199,7 @@ class Soak {
 
 int main(int argc, char** argv) {
   int rounds = 100;
+  double frame_ms = 1000.0 / 60.0;
   ranking_peer::Faults faults;
   CLI::App app{"Soak run of the ranking exchanges"};
   app.add_option("--rounds", rounds, "rounds of the four exchanges")->check(CLI::PositiveNumber);
@@ -204,6 +207,11 @@ int main(int argc, char** argv) {
   app.add_option("--duplicate", faults.duplicate, "test server: probability of a duplicate");
   app.add_option("--reorder", faults.reorder, "test server: probability of holding one back");
   app.add_option("--seed", faults.seed, "test server: seed of its faults");
+  app.add_option("--frame-ms", frame_ms,
+                 "real time given to the network after each 1/60 s frame (the game's pace by "
+                 "default; less runs faster but leaves the transport less time than a player's "
+                 "waits give it)")
+      ->check(CLI::NonNegativeNumber);
   CLI11_PARSE(app, argc, argv);
 
   auto sink = std::make_shared<DeliverySink>();
@@ -250,7 +258,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  Soak soak(h, sink);
+  Soak soak(h, sink, std::chrono::microseconds(static_cast<int64_t>(frame_ms * 1000.0)));
   RankingUiHooks& ui = CurrentRankingUiHooks();
   ui = {};
   ui.show_warning = [&soak](int n) { ++soak.warnings["rank" + std::to_string(n)]; };
@@ -265,6 +273,7 @@ int main(int argc, char** argv) {
   }
   nlohmann::json summary = soak.Summary(rounds, round_ms);
   summary["server"] = server ? "test server" : named;
+  summary["frame_ms"] = frame_ms;
   if (server)
     summary["faults"] = {{"loss", faults.loss},
                          {"duplicate", faults.duplicate},
