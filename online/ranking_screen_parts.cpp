@@ -32,4 +32,8 @@ void SetActive(zv::Node* node, bool active) {
   if (node != nullptr && node->active_self() != active) node->SetActive(active);
 }
 
+void PlaySound(SoundManager::EffectType sound) {
+  if (SoundManager* s = SoundManager::InstanceOrNull()) s->PlayEffect(sound);
+}
+
 }  // namespace ranking_parts

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/message_box.h"
+#include "core/sound_manager.h"
 #include "platform/engine/node.h"
 #include "platform/ui/button.h"
 
@@ -34,5 +35,6 @@ void SetColouredText(zv::Label* label, const char* colour, std::string_view outs
 void SetFlag(zv::Sprite* picture, int flag);
 void SetSprite(zv::Sprite* sprite, const char* name);
 void SetActive(zv::Node* node, bool active);
+void PlaySound(SoundManager::EffectType sound);
 
 }  // namespace ranking_parts

@@ -29,11 +29,6 @@ bool UIChangeFlagPanel::Open() {
   return opened;
 }
 
-void UIChangeFlagPanel::SetCallback(RankingScreenCallback callback_) {
-  callback = std::move(callback_);
-  result = MessageBox::ResultType::Yes;
-}
-
 void UIChangeFlagPanel::ScrollSetting() {
   if (m_Panel == nullptr) return;
   if (auto* view = m_Panel->GetComponent<zv::ScrollView>()) {
@@ -57,27 +52,13 @@ void UIChangeFlagPanel::OnChangeFlag(zv::Node* /*cell*/, int value) {
   RefreshRows();
 }
 
-void UIChangeFlagPanel::OnClickResume() {
-  if (!isOpened) return;
-  Close();
-  if (SoundManager* s = SoundManager::InstanceOrNull())
-    s->PlayEffect(SoundManager::EffectType::sound_btn_cancel);
-}
-
-// Every way out saves the chosen flag, the back key too.
-bool UIChangeFlagPanel::Close() {
-  if (!Panel::Close()) return false;
+void UIChangeFlagPanel::OnClosed() {
   SaveDataUtility::Save();
-  RankingScreenCallback cb = std::move(callback);
-  callback = nullptr;
-  if (cb && !node()->is_destroying()) cb(result);
-  return true;
 }
 
 UIChangeFlagPanel* UIChangeFlagPanel::OpenFor(zv::Ref<UIChangeFlagPanel>& kept,
                                               std::function<void()> closed) {
-  if (SoundManager* s = SoundManager::InstanceOrNull())
-    s->PlayEffect(SoundManager::EffectType::sound_btn_nomal);
+  ranking_parts::PlaySound(SoundManager::EffectType::sound_btn_nomal);
   if (!kept) {
     if (zv::Node* copy = PanelUtility::Instantiate(kTemplate)) {
       auto* chooser = copy->GetComponent<UIChangeFlagPanel>();

@@ -16,10 +16,6 @@ zv::Ref<UIRankCreatePopup> UIRankCreatePopup::instance;
 
 namespace {
 
-void PlaySound(SoundManager::EffectType sound) {
-  if (SoundManager* s = SoundManager::InstanceOrNull()) s->PlayEffect(sound);
-}
-
 void Warn(int number) {
   RankingMgr::Instance()->PlayWarningPanel(number);
 }
@@ -66,18 +62,8 @@ bool UIRankCreatePopup::Open() {
   return opened;
 }
 
-void UIRankCreatePopup::SetCallback(RankingScreenCallback callback_) {
-  callback = std::move(callback_);
-  result = MessageBox::ResultType::Yes;
-}
-
-bool UIRankCreatePopup::Close() {
-  if (!Panel::Close()) return false;
+void UIRankCreatePopup::OnClosed() {
   if (m_nickname_input != nullptr) m_nickname_input->Blur();
-  RankingScreenCallback cb = std::move(callback);
-  callback = nullptr;
-  if (cb && !node()->is_destroying()) cb(result);
-  return true;
 }
 
 void UIRankCreatePopup::ShowFlag() {
@@ -113,7 +99,7 @@ bool UIRankCreatePopup::CheckNickName_Filter_JA() const {
 }
 
 void UIRankCreatePopup::CreateNickname() {
-  PlaySound(SoundManager::EffectType::sound_btn_nomal);
+  ranking_parts::PlaySound(SoundManager::EffectType::sound_btn_nomal);
   if (!zv::OsServices::Current().NetworkReachable()) return Warn(kWarnNoNetwork);
   if (!CheckNickName()) return Warn(kWarnBadNickname);
   if (!CheckNickName_Filter_KO() || !CheckNickName_Filter_US() || !CheckNickName_Filter_JA())
@@ -141,10 +127,4 @@ void UIRankCreatePopup::ChangeFlag() {
   UIChangeFlagPanel::OpenFor(m_ChangeFlagpanel, [self] {
     if (self) self->ShowFlag();
   });
-}
-
-void UIRankCreatePopup::OnClickResume() {
-  if (!isOpened) return;
-  Close();
-  PlaySound(SoundManager::EffectType::sound_btn_cancel);
 }

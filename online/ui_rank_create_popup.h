@@ -4,8 +4,7 @@
 // manager asks the server. The create button is covered while the field is empty.
 #include <string>
 
-#include "core/panel.h"
-#include "online/ranking_screen_parts.h"
+#include "online/ranking_panel.h"
 
 namespace zv {
 class Label;
@@ -14,7 +13,7 @@ class TextInput;
 }  // namespace zv
 class UIChangeFlagPanel;
 
-class UIRankCreatePopup : public Panel {
+class UIRankCreatePopup : public RankingPanel {
  public:
   static constexpr const char* kTemplate = "Panel_RankCreate";
   static constexpr const char* kInput =
@@ -43,14 +42,10 @@ class UIRankCreatePopup : public Panel {
   std::string fileName;
   zv::Label* m_nickname_default = nullptr;
   zv::Ref<UIChangeFlagPanel> m_ChangeFlagpanel;
-  RankingScreenCallback callback;
-  MessageBox::ResultType result = MessageBox::ResultType::Yes;
 
   void Awake() override;
   // Opens empty: no candidate nickname, the player's flag, the create button covered.
   bool Open() override;
-  bool Close() override;
-  void SetCallback(RankingScreenCallback callback_);
 
   void OnChangeInput();
   void CreateNickname();
@@ -59,7 +54,9 @@ class UIRankCreatePopup : public Panel {
   bool CheckNickName_Filter_US() const;
   bool CheckNickName_Filter_JA() const;
   void ChangeFlag();
-  void OnClickResume();
+
+ protected:
+  void OnClosed() override;
 
  private:
   void ShowFlag();

@@ -21,10 +21,6 @@ std::string Path(const char* below) {
   return std::string(kBase) + below;
 }
 
-void PlaySound(SoundManager::EffectType sound) {
-  if (SoundManager* s = SoundManager::InstanceOrNull()) s->PlayEffect(sound);
-}
-
 void SetLocalY(zv::Node* node, float y) {
   if (node != nullptr) node->local_position = {0.0f, y, 0.0f};
 }
@@ -101,19 +97,6 @@ bool UIRankListPanel::Open() {
   return opened;
 }
 
-void UIRankListPanel::SetCallback(RankingScreenCallback callback_) {
-  callback = std::move(callback_);
-  result = MessageBox::ResultType::Yes;
-}
-
-bool UIRankListPanel::Close() {
-  if (!Panel::Close()) return false;
-  RankingScreenCallback cb = std::move(callback);
-  callback = nullptr;
-  if (cb && !node()->is_destroying()) cb(result);
-  return true;
-}
-
 void UIRankListPanel::ShowTab(bool global) {
   ranking_parts::SetActive(global ? m_Panel_global_bg : m_Panel_region_bg, true);
   ranking_parts::SetActive(global ? m_Panel_global : m_Panel_region, true);
@@ -124,7 +107,7 @@ void UIRankListPanel::ShowTab(bool global) {
   SetLocalY(m_toggle_global_trans, global ? 0.0f : kUnselectedTabDrop);
   SetLocalY(m_toggle_region_trans, global ? kUnselectedTabDrop : 0.0f);
   StartRoutine(global ? DelayOpen_global() : DelayOpen_region());
-  PlaySound(SoundManager::EffectType::sound_btn_nomal);
+  ranking_parts::PlaySound(SoundManager::EffectType::sound_btn_nomal);
 }
 
 void UIRankListPanel::OnToggleClick(bool value) {
@@ -193,10 +176,4 @@ void UIRankListPanel::ChangeFlag() {
   UIChangeFlagPanel::OpenFor(m_ChangeFlagpanel, [self] {
     if (self) ranking_parts::SetFlag(self->m_myflag_texture, Account::Instance()->RankingFlag);
   });
-}
-
-void UIRankListPanel::OnClickResume() {
-  if (!isOpened) return;
-  Close();
-  PlaySound(SoundManager::EffectType::sound_btn_cancel);
 }

@@ -2,8 +2,7 @@
 // The rank list (template "Panel_RankList"): the global list and the list of the player's
 // country of the kept rank-list reply, one tab each, with the player's own row above them.
 // Every opening lays both lists out afresh; the flag button opens the flag chooser.
-#include "core/panel.h"
-#include "online/ranking_screen_parts.h"
+#include "online/ranking_panel.h"
 
 namespace zv {
 class Label;
@@ -14,7 +13,7 @@ class Toggle;
 struct RankDataInfo2;
 class UIChangeFlagPanel;
 
-class UIRankListPanel : public Panel {
+class UIRankListPanel : public RankingPanel {
  public:
   static constexpr const char* kTemplate = "Panel_RankList";
   static constexpr float kFillWait = 0.01f;  // scaled seconds between the fill steps
@@ -32,8 +31,6 @@ class UIRankListPanel : public Panel {
   zv::Sprite* m_mybg_sprite = nullptr;
   zv::Node* m_reflashcover = nullptr;
   zv::Ref<UIChangeFlagPanel> m_ChangeFlagpanel;
-  RankingScreenCallback callback;
-  MessageBox::ResultType result = MessageBox::ResultType::Yes;
   zv::Node* m_Panel_global = nullptr;
   zv::Node* m_Panel_region = nullptr;
   zv::Vec3 panelpos;  // where both lists rest (their place in the template)
@@ -51,13 +48,10 @@ class UIRankListPanel : public Panel {
   void Awake() override;
   // The global tab on, both lists laid out, the country list then hidden.
   bool Open() override;
-  bool Close() override;
-  void SetCallback(RankingScreenCallback callback_);
 
   void OnToggleClick(bool value);
   void OnToggleClick2(bool value);
   void ChangeFlag();
-  void OnClickResume();
   void ScrollReset();
   void ScrollReset2();
   zv::Routine DelayOpen_global();
