@@ -65,14 +65,14 @@ TEST_F(HttpClientTest, ABodyOverTheCapIsRefusedWhole) {
 
 TEST_F(HttpClientTest, ASlowServerIsLeftAtTheTimeOut) {
   http_peer::Reply slow = http_peer::Answer(200, "{}");
-  slow.delay = std::chrono::seconds(8);
+  slow.delay = std::chrono::seconds(5);
   server.Push(slow);
   const auto start = std::chrono::steady_clock::now();
   const zv::HttpResponse r = zv::HttpClient().Post(Url("/"), "text/json", "{}");
   const auto waited = std::chrono::steady_clock::now() - start;
   EXPECT_EQ(r.error, zv::HttpError::Timeout) << r.message;
   // The client gave up on its own, before the server's reply was due.
-  EXPECT_LT(waited, std::chrono::seconds(8));
+  EXPECT_LT(waited, std::chrono::seconds(5));
   EXPECT_TRUE(r.body.empty());
 }
 
