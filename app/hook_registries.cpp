@@ -5,6 +5,7 @@
 #include "core/save_data_cloud.h"
 #include "core/save_data_utility.h"
 #include "menus/achieve_ment_panel.h"
+#include "menus/title_panel.h"
 #include "online/ad_mgr.h"
 #include "online/billing_mgr.h"
 #include "online/firebase_mgr.h"
@@ -65,6 +66,16 @@ void FillRankingUiHooks(RankingUiHooks& r) {
     } else {
       zv::AudioDevice::Get().ResumeOutput();
     }
+  };
+}
+
+// The lobby: the ranking exchanges open its screens while "Title" is up.
+void FillLobbyHooks(RankingUiHooks& r) {
+  r.title_open_create_nickname = [] {
+    if (TitlePanel* lobby = TitlePanel::instance.get()) lobby->Open_CreateNickname();
+  };
+  r.title_open_rank_list = [] {
+    if (TitlePanel* lobby = TitlePanel::instance.get()) lobby->Open_RankList();
   };
 }
 
@@ -167,6 +178,8 @@ void FillHookRegistries() {
   FillPlayScreens(CurrentPlayScreens() = {});
   FillUnitHooks(CurrentUnitHooks() = {});
   FillRankingUiHooks(CurrentRankingUiHooks() = {});
+  FillLobbyHooks(CurrentRankingUiHooks());
+  CurrentLobbyScreens() = {};
   FillPlayHooks(CurrentPlayHooks() = {});
   PlayRewardAd::Hook() = ShowRewardAd;
   FillAccountHooks(CurrentAccountHooks() = {});

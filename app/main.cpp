@@ -76,6 +76,7 @@ int main(int argc, char** argv) {
 
   launch.mode = ParsePlayMode(mode).value_or(0);
   launch.resume_unfinished = !*stage_option && !*mode_option;
+  launch.enter_lobby = launch.resume_unfinished;
   if (*seed_option) launch.seed = std::stoull(seed);
   SetInterimLaunch(launch);
 

@@ -1,12 +1,20 @@
 #include "menus/menu_registration.h"
 
 #include "menus/achieve_ment_panel.h"
+#include "menus/c_scroll_bar_stage.h"
+#include "menus/game_exit_panel.h"
 #include "menus/game_language_panel.h"
 #include "menus/game_setting_panel.h"
+#include "menus/stage_wrap_list.h"
+#include "menus/title_panel.h"
 #include "platform/engine/component_types.h"
 
 void RegisterMenuComponents(zv::ComponentTypes& types) {
   types.Register<GameSettingPanel>("GameSettingPanel");
   types.Register<GameLanguagePanel>("GameLanguagePanel");
   types.Register<AchieveMentPanel>("AchieveMentPanel");
+  types.Register<TitlePanel>("TitlePanel");
+  types.Register<CScrollBar_Stage>("CScrollBar_Stage");
+  types.Register<StageWrapList>("StageWrapList");
+  types.Register<GameExitPanel>("GameExitPanel");
 }

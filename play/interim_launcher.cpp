@@ -24,6 +24,7 @@ InterimLaunch g_launch;
 // Set by SetInterimLaunch, cleared once the run is prepared: the boot scene enters play on
 // its own only for a launch nobody has used yet, and otherwise waits for the play button.
 bool g_launch_pending = false;
+bool g_first_run = false;
 }  // namespace
 
 namespace {
@@ -51,6 +52,10 @@ void SetInterimLaunch(const InterimLaunch& launch) {
   g_launch_pending = true;
 }
 
+bool InterimRunIsFirst() {
+  return g_first_run;
+}
+
 const InterimLaunch& CurrentInterimLaunch() {
   return g_launch;
 }
@@ -75,6 +80,7 @@ void PrepareInterimRun(const InterimLaunch& launch) {
     DBMgr::Instance()->Initialize();
     DBMgr::Instance()->LoadDataBase();
     PlayServices::RecordReady(new_profile);
+    g_first_run = new_profile;
   }
   GameUnitFactory& factory = *GameUnitFactory::Instance();
   if (!account.m_datais_created2) {
@@ -137,5 +143,7 @@ zv::Routine InterimLauncher::EnterPlay() {
   co_await zv::WaitUntil{[give_up] {
     return PlayServices::ServicesReady() || zv::Engine::current().time().realtime >= give_up;
   }};
-  zv::Engine::current().scenes().Load("Game");
+  zv::SceneManager& scenes = zv::Engine::current().scenes();
+  const bool lobby = g_launch.enter_lobby && !g_first_run && scenes.Has("Title");
+  scenes.Load(lobby ? "Title" : "Game");
 }

@@ -16,6 +16,9 @@ struct InterimLaunch {
   // A stage left unfinished is taken up again at the first start of a run (as the lobby's
   // continue offer would) unless another stage or mode was asked for.
   bool resume_unfinished = true;
+  // A plain start (no stage or mode asked for) goes to the lobby, except on the very first
+  // run, which enters stage 1.
+  bool enter_lobby = false;
 };
 
 // "stage", "hundred" or "classic" (and 0, 1, 2); none for anything else.
@@ -30,8 +33,11 @@ const InterimLaunch& CurrentInterimLaunch();
 // the unfinished stage to resume if there is one. Later calls only set the stage and mode.
 void PrepareInterimRun(const InterimLaunch& launch);
 
-// Enters play from the boot scene for a fresh launch; when play returns to the boot scene it
-// shows a play button instead, which enters the stage the player last chose.
+// Whether the last prepared run made a new profile (the very first run).
+bool InterimRunIsFirst();
+
+// Enters play (or the lobby) from the boot scene for a fresh launch; when play returns to the boot
+// scene it shows a play button instead, which enters the stage the player last chose.
 class InterimLauncher : public zv::Component {
  public:
   static constexpr const char* kPlayButtonPath = "UI Root/PlayButton";

@@ -3,6 +3,7 @@
 #include "platform/engine/component_types.h"
 #include "screens/game_pause_panel.h"
 #include "screens/game_popup_cloud_panel.h"
+#include "screens/game_popup_continue_panel.h"
 #include "screens/game_popup_panel.h"
 #include "screens/game_popup_purchase_panel.h"
 #include "screens/interim/game_clear_panel.h"
@@ -23,4 +24,5 @@ void RegisterScreenComponents(zv::ComponentTypes& types) {
   types.Register<GamePopupPurchasePanel>("GamePopupPurchasePanel");
   types.Register<RewardObj>("RewardObj");
   types.Register<ShopPanel>("ShopPanel");
+  types.Register<GamePopupContinuePanel>("GamePopupContinuePanel");
 }
