@@ -5,6 +5,8 @@
 #include "core/save_data_cloud.h"
 #include "core/save_data_utility.h"
 #include "menus/achieve_ment_panel.h"
+#include "menus/game_help_panel.h"
+#include "menus/game_review_panel.h"
 #include "menus/title_panel.h"
 #include "online/ad_mgr.h"
 #include "online/billing_mgr.h"
@@ -29,7 +31,7 @@ void FillPlayScreens(PlayScreens& s) {
   s.make_end_of_play = MakeEndOfPlayScreen;
   s.make_continue_offer = MakeContinueOffer;
   s.open_brick_pass_intro = OpenBrickPassIntro;
-  s.open_help = OpenPlayHelp;
+  s.open_help = OpenGameHelp;
   s.open_shop = OpenPlayShop;
   s.open_nickname_popup = OpenNicknamePopup;
   s.open_rank_list = OpenRankList;
@@ -180,6 +182,7 @@ void FillHookRegistries() {
   FillRankingUiHooks(CurrentRankingUiHooks() = {});
   FillLobbyHooks(CurrentRankingUiHooks());
   CurrentLobbyScreens() = {};
+  CurrentMenuScreens().open_review = OpenGameReview;
   FillPlayHooks(CurrentPlayHooks() = {});
   PlayRewardAd::Hook() = ShowRewardAd;
   FillAccountHooks(CurrentAccountHooks() = {});

@@ -3,7 +3,9 @@
 #include "menus/achieve_ment_panel.h"
 #include "menus/c_scroll_bar_stage.h"
 #include "menus/game_exit_panel.h"
+#include "menus/game_help_panel.h"
 #include "menus/game_language_panel.h"
+#include "menus/game_review_panel.h"
 #include "menus/game_setting_panel.h"
 #include "menus/stage_wrap_list.h"
 #include "menus/title_panel.h"
@@ -17,4 +19,6 @@ void RegisterMenuComponents(zv::ComponentTypes& types) {
   types.Register<CScrollBar_Stage>("CScrollBar_Stage");
   types.Register<StageWrapList>("StageWrapList");
   types.Register<GameExitPanel>("GameExitPanel");
+  types.Register<GameHelpPanel>("GameHelpPanel");
+  types.Register<GameReviewPanel>("GameReviewPanel");
 }

@@ -303,7 +303,6 @@ zv::Routine TitlePanel::FadeScreen() {
 
 void TitlePanel::Update() {
   const float dt = zv::Engine::current().time().delta;
-  if (zv::Engine::current().input().back_pressed()) ToggleQuitQuestion(true);
   Account& account = *Account::Instance();
   if (account.m_shopbuyjewel && ((shopopen && ShopPanel) || (settingpanelon && m_PanelSetting) ||
                                  (achievementpanelon && m_PanelAchieveMent) || lobbycontinue)) {
@@ -323,7 +322,6 @@ void TitlePanel::Update() {
 }
 
 void TitlePanel::LateUpdate() {
-  child_open_last_frame_ = AnyChildOpen();
   if (oneUpdate) return;
   if (ropecount == 0) {
     ScrollToProgress();

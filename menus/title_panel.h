@@ -40,8 +40,11 @@ class TitlePanel : public Panel {
   static constexpr int kBonusCarat = 30;
   static constexpr int kBonusRaise = 120;  // 150 in all with the video
   static constexpr int kVideoCarat = 30;
-  // The lobby never closes from the back key; it asks the quit question itself.
-  BackKeyAction back_key_action() const override { return BackKeyAction::Ignore; }
+  // The shared handler gives the lobby the back key only while the lobby is on top: a child
+  // screen above it takes the key first, so one press never closes a child and asks the quit
+  // question too.
+  BackKeyAction back_key_action() const override { return BackKeyAction::Custom; }
+  void OnBackKey() override { ToggleQuitQuestion(true); }
 
   void Awake() override;
   void Start() override;
@@ -75,6 +78,9 @@ class TitlePanel : public Panel {
   void SetLevel(int level);
   void OnClickVideo();
 
+  // The quit question: built on first use, then shown or hidden; the back key and the exit
+  // button both toggle it.
+  void ToggleQuitQuestion(bool from_back_key);
   // Whether any child screen is marked up.
   bool AnyChildOpen() const;
   // The countdown text for `left` (total hours, never wrapping at a day).
@@ -143,11 +149,9 @@ class TitlePanel : public Panel {
   void StepVideoResult(float dt);
   void StepBonusRaise();
   void OpenContinueOffer();
-  void ToggleQuitQuestion(bool from_back_key);
   zv::Routine ProcessLoading();
   zv::Routine FadeScreen();
   zv::Routine DelayClose();
 
-  bool child_open_last_frame_ = false;
   bool dragged_ = false;
 };

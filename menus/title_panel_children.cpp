@@ -149,10 +149,7 @@ void TitlePanel::OnClickExitGame() {
 }
 
 void TitlePanel::ToggleQuitQuestion(bool from_back_key) {
-  if (from_back_key) {
-    // A child that the shared handler closes this very frame was up at the end of the last.
-    if (Account::Instance()->m_isloadpanelon || AnyChildOpen() || child_open_last_frame_) return;
-  }
+  if (from_back_key && (Account::Instance()->m_isloadpanelon || AnyChildOpen())) return;
   auto hide = [](RT) { HideSquareBanner(); };
   GameExitPanel* exit = gameExitPanel.get();
   bool opened = true;
@@ -160,7 +157,14 @@ void TitlePanel::ToggleQuitQuestion(bool from_back_key) {
     ShowSquareBannerUnlessAdFree();
     exit = PanelUtility::CreatePanel<GameExitPanel>(GameExitPanel::kTemplate);
     gameExitPanel = zv::Ref<GameExitPanel>(exit);
-    if (exit == nullptr) HideSquareBanner();
+    if (exit == nullptr) {
+      HideSquareBanner();
+    } else {
+      zv::Ref<TitlePanel> self(this);
+      exit->on_back_key = [self] {
+        if (TitlePanel* me = self.get()) me->ToggleQuitQuestion(true);
+      };
+    }
   } else if (exit->isOpened) {
     HideSquareBanner();
     exit->Close();

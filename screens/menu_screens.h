@@ -11,6 +11,9 @@ struct MenuScreens {
   // missions panel, else builds one from its template. `done` gets Yes once when it closes.
   // Null when nothing opened; the caller keeps what it gets and passes it next time.
   std::function<Panel*(Panel* kept, PanelCallback done)> open_missions;
+  // Builds and opens the store review request (taking the pending request); `done` gets its
+  // answer once. Null when it could not be built.
+  std::function<Panel*(PanelCallback done)> open_review;
 };
 
 MenuScreens& CurrentMenuScreens();

@@ -1,7 +1,7 @@
 #pragma once
-// The openers of the screens play asks for (play/play_screens.h). app/ puts them into the
-// registry. Each is defined in the file of its screen, so a real screen that replaces an
-// interim one brings its own opener and nothing else changes.
+// The openers of the screens play asks for (play/play_screens.h); the help's is in menus/.
+// app/ puts them into the registry. Each is defined in the file of its screen, so a real screen
+// that replaces an interim one brings its own opener and nothing else changes.
 #include "online/ranking_screens.h"  // OpenNicknamePopup, OpenRankList
 #include "play/play_screens.h"
 
@@ -9,5 +9,4 @@ PauseMenuScreen* PauseMenuOn(zv::Node& node);
 EndOfPlayScreen* MakeEndOfPlayScreen();
 ContinueOfferScreen* MakeContinueOffer();
 BrickPassIntroScreen* OpenBrickPassIntro();
-Panel* OpenPlayHelp(PanelCallback done);
 Panel* OpenPlayShop(int tab, PanelCallback done);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/account.h"
+#include "core/back_button_handler.h"
 #include "core/global_variables.h"
 #include "core/panel.h"
 #include "menus/c_scroll_bar_stage.h"
@@ -24,6 +25,13 @@ class LobbyTest : public ServicesTest {
   LobbyTest() {
     PrepareInterimRun(InterimLaunch{});
     GlobalVariables::Instance()->Initialize();
+    // The boot scene makes the shared back-key handler, which outlives the scenes.
+    if (h().Find("BackButtonHandler") == nullptr)
+      h().engine()
+          .scenes()
+          .active()
+          .CreateRoot("BackButtonHandler")
+          ->AddComponent<BackButtonHandler>();
     CurrentPlayScreens().open_shop = [this](int tab, PanelCallback done) {
       shop_tabs.push_back(tab);
       return StandIn(shop, std::move(done));
