@@ -62,6 +62,10 @@ class Rig {
     // The play scene needs a stage it can play, or it goes back.
     if (scene == "Game") Account::Instance()->select_stagenum = 1;
     EXPECT_TRUE(h.Start(scene));
+    // The exchanges need the lobby scene's name only: its screens would add routines of their
+    // own to the ones the tests count.
+    if (scene == "Title")
+      if (zv::Node* lobby = h.Find("UI Root")) zv::Node::DestroyImmediate(lobby);
 
     std::string host = "127.0.0.1";
     std::string key(ranking_defaults::kKey);
