@@ -181,7 +181,6 @@ void FillHookRegistries() {
   FillUnitHooks(CurrentUnitHooks() = {});
   FillRankingUiHooks(CurrentRankingUiHooks() = {});
   FillLobbyHooks(CurrentRankingUiHooks());
-  CurrentLobbyScreens() = {};
   CurrentMenuScreens().open_review = OpenGameReview;
   FillPlayHooks(CurrentPlayHooks() = {});
   PlayRewardAd::Hook() = ShowRewardAd;

@@ -48,11 +48,6 @@ void Show(zv::Node* n, bool on) {
 
 }  // namespace
 
-LobbyScreens& CurrentLobbyScreens() {
-  static LobbyScreens screens;
-  return screens;
-}
-
 void PlayLobbySound(SoundManager::EffectType effect) {
   if (SoundManager* sound = SoundManager::InstanceOrNull()) sound->PlayEffect(effect);
 }

@@ -24,14 +24,6 @@ class GameExitPanel;
 class GamePopupContinuePanel;
 class StageWrapList;
 
-// Screens of the lobby that other folders provide; app/ fills them. Each opener opens its
-// screen (built on first use) and gives `done` its answer once; null when nothing opened.
-struct LobbyScreens {
-  // The settings panel, an object of the "Title" scene (found or made under `scene_ui`).
-  std::function<Panel*(zv::Node& scene_ui, PanelCallback done)> open_settings;
-};
-LobbyScreens& CurrentLobbyScreens();
-
 class TitlePanel : public Panel {
  public:
   static inline zv::Ref<TitlePanel> instance;

@@ -4,6 +4,7 @@
 #include "core/global_define.h"
 #include "core/panel_utility.h"
 #include "menus/game_exit_panel.h"
+#include "menus/game_setting_panel.h"
 #include "menus/lobby_calls.h"
 #include "menus/title_panel.h"
 #include "online/ad_mgr.h"
@@ -53,17 +54,15 @@ void TitlePanel::OnClickStore() {
 }
 
 void TitlePanel::OnClickSettingPanel() {
-  const auto& open = CurrentLobbyScreens().open_settings;
   zv::Ref<TitlePanel> self(this);
-  Panel* settings = open ? open(*node(),
-                                [self](RT r) {
-                                  TitlePanel* me = self.get();
-                                  if (me == nullptr) return;
-                                  HideBanner();
-                                  if (r == RT::ReturnLobbyScene) me->ReLoadScene();
-                                  if (r == RT::Yes) me->settingpanelon = false;
-                                })
-                         : nullptr;
+  // On ReturnLobbyScene the settings reload the lobby themselves once this has run.
+  Panel* settings = OpenSettingPanel([self](RT r) {
+    TitlePanel* me = self.get();
+    if (me == nullptr) return;
+    HideBanner();
+    if (r == RT::ReturnLobbyScene) me->m_isreload = true;
+    if (r == RT::Yes) me->settingpanelon = false;
+  });
   if (settings != nullptr) {
     m_PanelSetting = zv::Ref<Panel>(settings);
     LogLobbyEvent("btn_setting_open");

@@ -46,7 +46,6 @@ class LobbyTest : public ServicesTest {
   }
   ~LobbyTest() override {
     CurrentPlayScreens() = {};
-    CurrentLobbyScreens() = {};
     CurrentRankingUiHooks().show_warning = nullptr;
   }
 
