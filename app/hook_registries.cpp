@@ -165,13 +165,16 @@ void FillAccountHooks(AccountHooks& a) {
 void FillAdMgrHooks(AdMgrHooks& d) {
   d.refresh_missions = [](const std::string& scene) {
     if (scene == "Game" && Game::instance != nullptr) Game::instance->UpdateClearCheckAchievement();
+    if (scene == "Title")
+      if (TitlePanel* lobby = TitlePanel::instance.get()) lobby->CheckAchievement();
   };
   d.cs_name_create = [] { BillingMgr::Instance()->CsNameCreate(); };
 }
 
-// The missions panel, which the end-of-play screen opens.
+// The missions panel and the review request, which the end-of-play screen opens.
 void FillMenuScreens(MenuScreens& m) {
   m.open_missions = OpenMissionPanel;
+  m.open_review = OpenGameReview;
 }
 
 }  // namespace
@@ -181,7 +184,6 @@ void FillHookRegistries() {
   FillUnitHooks(CurrentUnitHooks() = {});
   FillRankingUiHooks(CurrentRankingUiHooks() = {});
   FillLobbyHooks(CurrentRankingUiHooks());
-  CurrentMenuScreens().open_review = OpenGameReview;
   FillPlayHooks(CurrentPlayHooks() = {});
   PlayRewardAd::Hook() = ShowRewardAd;
   FillAccountHooks(CurrentAccountHooks() = {});

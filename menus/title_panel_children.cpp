@@ -3,6 +3,7 @@
 #include "core/date_time.h"
 #include "core/global_define.h"
 #include "core/panel_utility.h"
+#include "menus/achieve_ment_panel.h"
 #include "menus/game_exit_panel.h"
 #include "menus/game_setting_panel.h"
 #include "menus/lobby_calls.h"
@@ -11,7 +12,6 @@
 #include "online/ranking_button_rule.h"
 #include "platform/engine/node.h"
 #include "platform/os/os_services.h"
-#include "screens/menu_screens.h"
 
 namespace {
 
@@ -73,16 +73,13 @@ void TitlePanel::OnClickSettingPanel() {
 }
 
 void TitlePanel::OnClickAchieveMentPanel() {
-  const auto& open = CurrentMenuScreens().open_missions;
   zv::Ref<TitlePanel> self(this);
-  Panel* missions = open ? open(m_PanelAchieveMent.get(),
-                                [self](RT r) {
-                                  TitlePanel* me = self.get();
-                                  if (me == nullptr) return;
-                                  if (r == RT::Yes) me->achievementpanelon = false;
-                                  HideBanner();
-                                })
-                         : nullptr;
+  Panel* missions = OpenMissionPanel(m_PanelAchieveMent.get(), [self](RT r) {
+    TitlePanel* me = self.get();
+    if (me == nullptr) return;
+    if (r == RT::Yes) me->achievementpanelon = false;
+    HideBanner();
+  });
   if (missions != nullptr) {
     m_PanelAchieveMent = zv::Ref<Panel>(missions);
     ShowBannerUnlessAdFree();

@@ -140,7 +140,6 @@ TEST_F(LobbyChildren, AChildThatCannotBeBuiltLeavesNoFlagSet) {
   CurrentPlayScreens().open_nickname_popup = nullptr;
   lobby().OnClickStore();
   lobby().Open_CreateNickname();
-  lobby().OnClickAchieveMentPanel();
   EXPECT_FALSE(lobby().AnyChildOpen());
   BackKey();  // still reaches the quit question
   EXPECT_TRUE(Quit()->isOpened);
