@@ -53,15 +53,17 @@ BENCHMARK(BM_StageRowsUpdateData)->Unit(benchmark::kMicrosecond);
 
 // A frame of the lobby with the map moving 37 units a frame (two or three rows wrap each
 // second frame), drawn.
-void BM_LobbyFrameScrolling(benchmark::State& state) {
-  Harness h;
+void LobbyFrameScrolling(benchmark::State& state, bool draw, float speed = 37.0f) {
+  HarnessOptions o;
+  o.draw = draw;
+  Harness h(o);
   OpenLobby(h);
   TitlePanel* lobby = TitlePanel::instance.get();
   if (lobby == nullptr || lobby->_scrollview == nullptr) {
     state.SkipWithError("no lobby");
     return;
   }
-  float step = 37.0f;
+  float step = speed;
   int frames = 0;
   for (auto _ : state) {
     lobby->_scrollview->MoveRelative({0.0f, step});
@@ -69,7 +71,20 @@ void BM_LobbyFrameScrolling(benchmark::State& state) {
     if (++frames % 120 == 0) step = -step;
   }
 }
+void BM_LobbyFrameScrolling(benchmark::State& state) {
+  LobbyFrameScrolling(state, true);
+}
+// The same frames without drawing: the lobby's and the list's own work.
+void BM_LobbyFrameScrollingLogic(benchmark::State& state) {
+  LobbyFrameScrolling(state, false);
+}
+// A frame of the lobby at rest, for comparison.
+void BM_LobbyFrameAtRest(benchmark::State& state) {
+  LobbyFrameScrolling(state, true, 0.0f);
+}
 BENCHMARK(BM_LobbyFrameScrolling)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LobbyFrameAtRest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LobbyFrameScrollingLogic)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
