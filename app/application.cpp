@@ -12,6 +12,7 @@
 #include "app/game_setup.h"
 #include "app/keyboard_events.h"
 #include "app/start_up.h"
+#include "app/window_events.h"
 #include "core/app_context.h"
 #include "core/player_notices.h"
 #include "platform/engine/engine.h"
@@ -28,65 +29,6 @@ namespace {
 // At most this many logic frames are caught up per drawn frame, so a stall does not
 // turn into a burst of fast motion.
 constexpr int kMaxCatchUpFrames = 4;
-
-// Where the pointer last moved, in window pixels. Without a window manager X servers have
-// been seen to report button positions offset by the window's place while motion is right, so
-// a press is put where the pointer was last seen moving.
-struct PointerTrack {
-  bool seen = false;
-  int x = 0, y = 0;
-};
-
-void TranslateEvent(const SDL_Event& e, zv::Engine& engine, const zv::Renderer& renderer,
-                    PointerTrack& pointer) {
-  auto& input = engine.input();
-  if (TranslateTypingEvent(e, input)) return;
-  auto button_at = [&](const SDL_MouseButtonEvent& b) {
-    return pointer.seen ? renderer.WindowToReference(pointer.x, pointer.y)
-                        : renderer.WindowToReference(b.x, b.y);
-  };
-  switch (e.type) {
-    case SDL_QUIT:
-      engine.Quit();
-      break;
-    case SDL_MOUSEBUTTONDOWN:
-      if (e.button.button == SDL_BUTTON_LEFT)
-        input.QueuePointer(zv::PointerPhase::Down, button_at(e.button));
-      break;
-    case SDL_MOUSEBUTTONUP:
-      if (e.button.button == SDL_BUTTON_LEFT)
-        input.QueuePointer(zv::PointerPhase::Up, button_at(e.button));
-      break;
-    case SDL_MOUSEMOTION:
-      pointer = {true, e.motion.x, e.motion.y};
-      input.QueuePointer(zv::PointerPhase::Move,
-                         renderer.WindowToReference(e.motion.x, e.motion.y));
-      break;
-    case SDL_KEYDOWN:
-      if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) input.QueueBackKey();
-      break;
-    case SDL_WINDOWEVENT:
-      switch (e.window.event) {
-        case SDL_WINDOWEVENT_MINIMIZED:
-          engine.SendApplicationPause(true);
-          break;
-        case SDL_WINDOWEVENT_RESTORED:
-          engine.SendApplicationPause(false);
-          break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-          engine.SendApplicationFocus(true);
-          break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-          engine.SendApplicationFocus(false);
-          break;
-        default:
-          break;
-      }
-      break;
-    default:
-      break;
-  }
-}
 
 // The window's contents are gone or its size changed: the next frame is drawn even if it
 // equals the last one.
@@ -166,7 +108,6 @@ int RunApplication(const AppOptions& options) {
       status = 1;
     }
 
-    PointerTrack pointer;
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     const Uint64 started = SDL_GetPerformanceCounter();
     Uint64 last = started;
@@ -177,7 +118,7 @@ int RunApplication(const AppOptions& options) {
       ++loop_passes;
       SDL_Event e;
       while (SDL_PollEvent(&e)) {
-        TranslateEvent(e, engine, *renderer, pointer);
+        DeliverSdlEvent(e, engine, *renderer);
         if (e.type == SDL_WINDOWEVENT) NoteWindowChange(e.window, *renderer);
       }
       // Nothing is drawn while nobody can see it.

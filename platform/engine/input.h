@@ -31,6 +31,12 @@ struct TextEvent {
   EditKey key = EditKey::Backspace;
 };
 
+// Wheel turns at the pointer's place; lines > 0 turn away from the user.
+struct WheelEvent {
+  Vec2 position;
+  float lines;
+};
+
 class Input {
  public:
   void QueuePointer(PointerPhase phase, Vec2 position) { queued_.push_back({phase, position}); }
@@ -42,6 +48,11 @@ class Input {
     text_queued_.push_back({TextEvent::Kind::Compose, std::move(utf8), cursor, EditKey::Backspace});
   }
   void QueueKey(EditKey key) { text_queued_.push_back({TextEvent::Kind::Key, {}, 0, key}); }
+  // At the pointer's latest position, after any pointer events queued before it.
+  void QueueWheel(float lines) {
+    const Vec2 at = queued_.empty() ? position_ : queued_.back().position;
+    wheel_queued_.push_back({at, lines});
+  }
 
   bool pointer_held() const { return held_; }
   bool pointer_pressed() const { return pressed_; }    // went down this frame
@@ -59,11 +70,14 @@ class Input {
     text_wanted_ = wanted;
     text_spot_ = spot;
   }
+  const std::vector<WheelEvent>& frame_wheel() const { return wheel_frame_; }
 
   // Called by the engine at the start of a frame.
   void BeginFrame() {
     frame_.swap(queued_);
     queued_.clear();
+    wheel_frame_.swap(wheel_queued_);
+    wheel_queued_.clear();
     pressed_ = released_ = false;
     for (const auto& e : frame_) {
       position_ = e.position;
@@ -84,6 +98,8 @@ class Input {
  private:
   std::vector<PointerEvent> queued_;
   std::vector<PointerEvent> frame_;
+  std::vector<WheelEvent> wheel_queued_;
+  std::vector<WheelEvent> wheel_frame_;
   bool back_queued_ = false;
   bool held_ = false;
   bool pressed_ = false;

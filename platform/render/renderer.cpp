@@ -17,15 +17,15 @@ Uint8 ToByte(float v) {
 }
 }  // namespace
 
-std::unique_ptr<Renderer> Renderer::CreateWindow(const std::string& title) {
+std::unique_ptr<Renderer> Renderer::CreateWindow(const std::string& title, int width, int height) {
   std::unique_ptr<Renderer> r(new Renderer());
   SDL_Rect usable{0, 0, kReferenceWidth, kReferenceHeight};
   SDL_GetDisplayUsableBounds(0, &usable);
   // Fit 720×1280 into the display, leaving room for decorations.
   const float fit =
       std::min({1.0f, usable.w * 0.95f / kReferenceWidth, usable.h * 0.9f / kReferenceHeight});
-  const int w = std::max(240, static_cast<int>(kReferenceWidth * fit));
-  const int h = std::max(426, static_cast<int>(kReferenceHeight * fit));
+  const int w = width > 0 ? width : std::max(240, static_cast<int>(kReferenceWidth * fit));
+  const int h = height > 0 ? height : std::max(426, static_cast<int>(kReferenceHeight * fit));
   r->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (r->window_ == nullptr) {
@@ -231,9 +231,9 @@ void Renderer::ApplyClip() {
   frame_.Add(command);
 }
 
-Vec2 Renderer::WindowToReference(int px, int py) const {
-  float lx = 0, ly = 0;
-  SDL_RenderWindowToLogical(renderer_, px, py, &lx, &ly);
+Vec2 Renderer::EventToReference(int x, int y) const {
+  const float lx = static_cast<float>(x) + 0.5f;
+  const float ly = static_cast<float>(y) + 0.5f;
   return {lx - kReferenceWidth / 2.0f, kReferenceHeight / 2.0f - ly};
 }
 

@@ -23,8 +23,10 @@ class Renderer {
   static constexpr int kReferenceWidth = 720;
   static constexpr int kReferenceHeight = 1280;
 
-  // A resizable window, scaled to fit the display; null with a logged reason on failure.
-  static std::unique_ptr<Renderer> CreateWindow(const std::string& title);
+  // A resizable window, scaled to fit the display (or of the given size); null with a logged
+  // reason on failure.
+  static std::unique_ptr<Renderer> CreateWindow(const std::string& title, int width = 0,
+                                                int height = 0);
   // A software surface of the reference size (scale 1), no window at all.
   static std::unique_ptr<Renderer> CreateOffscreen(int width = kReferenceWidth,
                                                    int height = kReferenceHeight);
@@ -59,8 +61,10 @@ class Renderer {
   void PushClip(const Rect& r);
   void PopClip();
 
-  // Window pixels → reference units (for pointer events).
-  Vec2 WindowToReference(int px, int py) const;
+  // The position of an SDL mouse event → reference units. SDL's renderer has already mapped it
+  // from window pixels (letterbox, scale and the high-DPI drawable ratio) to whole logical
+  // units, so only the origin moves, to the middle of that unit.
+  Vec2 EventToReference(int x, int y) const;
   // Reference units → output pixel (for probes in tests).
   SDL_Point ReferenceToPixel(Vec2 p) const;
 

@@ -272,6 +272,17 @@ bool ScrollView::Drag(Vec2 reference_delta) {
   return true;
 }
 
+void ScrollView::Scroll(float lines) {
+  constexpr float kReferenceUnitsPerLine = 60.0f;
+  if (disabled || held_ || !ShouldMove()) return;
+  // Turning away from the user shows what lies above (or, across, to the left).
+  const float d = lines * kReferenceUnitsPerLine;
+  const Vec2 along = movement == ScrollMovement::Horizontal ? Vec2{d, 0.0f} : Vec2{0.0f, -d};
+  MoveRelative(Constrain(ToPanelUnits(along)));
+  momentum_ = {};
+  if (restrict_within_panel) RestrictWithinBounds(true);
+}
+
 void ScrollView::LateUpdate() {
   const float dt = Dt();
   if (held_) {

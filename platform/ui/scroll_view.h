@@ -58,6 +58,8 @@ class ScrollView : public PressTarget {
   // A pointer move in reference units; true once it counts as a drag.
   bool Drag(Vec2 reference_delta);
 
+  // A wheel turn: moves the content by `lines` rows at once, kept inside the view.
+  void Scroll(float lines);
   // Moves the content by `delta` in the panel's parent units (clip offset follows).
   void MoveRelative(Vec2 delta);
   // Puts the content's top-left (or top, or left) at the view's.

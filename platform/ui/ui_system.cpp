@@ -210,6 +210,11 @@ void UiSystem::DeliverInput() {
       }
     }
   }
+  for (const WheelEvent& e : engine_.input().frame_wheel()) {
+    PressTarget* t = HitTest(e.position);
+    if (ScrollView* s = t != nullptr ? t->node()->GetComponentInParent<ScrollView>() : nullptr)
+      s->Scroll(e.lines);
+  }
   DeliverTyping();
 }
 

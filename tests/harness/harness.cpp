@@ -12,6 +12,7 @@
 #include "app/config_defaults.h"
 #include "app/game_setup.h"
 #include "app/start_up.h"
+#include "app/window_events.h"
 #include "core/app_context.h"
 #include "platform/store/preference_store.h"
 #include "platform/ui/button.h"
@@ -54,7 +55,10 @@ Harness::Harness(HarnessOptions options) {
   if (options.draw) {
     SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     IMG_Init(IMG_INIT_PNG);
-    renderer_ = zv::Renderer::CreateOffscreen();
+    renderer_ = options.window_width > 0 && options.window_height > 0
+                    ? zv::Renderer::CreateWindow("zentrovalle test", options.window_width,
+                                                 options.window_height)
+                    : zv::Renderer::CreateOffscreen();
   }
   zv::EngineOptions engine_options;
   engine_options.resource_roots = options.extra_resource_roots;
@@ -86,7 +90,13 @@ bool Harness::Start(const std::string& scene) {
 }
 
 void Harness::Step(int frames) {
-  for (int i = 0; i < frames; ++i) engine_->Step(zv::Time::kLogicDelta);
+  for (int i = 0; i < frames; ++i) {
+    if (renderer_ && renderer_->window() != nullptr) {
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) DeliverSdlEvent(e, *engine_, *renderer_);
+    }
+    engine_->Step(zv::Time::kLogicDelta);
+  }
 }
 
 bool Harness::WaitFor(const std::function<bool()>& done, int max_frames) {

@@ -21,6 +21,10 @@ struct HarnessOptions {
   std::vector<std::filesystem::path> extra_resource_roots;  // searched before the game's
   bool draw = true;                // false skips the renderer (logic-only tests)
   std::filesystem::path data_dir;  // empty: a fresh temporary folder, removed afterwards
+  // A real window of this size (under SDL's offscreen video driver) instead of the bare
+  // offscreen surface; each step then delivers the SDL events queued for it as the game does.
+  int window_width = 0;
+  int window_height = 0;
 };
 
 class Harness {
@@ -40,6 +44,7 @@ class Harness {
   zv::Config& config() { return config_; }
 
   bool Start(const std::string& scene);
+  // One logic frame each; a windowed harness first delivers the queued SDL events.
   void Step(int frames = 1);
   // Steps until `done` holds, at most max_frames; true when it held.
   bool WaitFor(const std::function<bool()>& done, int max_frames = 600);

@@ -124,6 +124,24 @@ TEST_F(ScrollList, TenThousandEntriesScrollWithTwelveRows) {
   EXPECT_EQ(contents->child_count(), static_cast<size_t>(kRows));
 }
 
+TEST_F(ScrollList, TheWheelScrollsTheViewUnderThePointerAndStopsAtTheEnds) {
+  auto wheel_at = [&](zv::Vec2 at, float lines) {
+    engine->input().QueuePointer(zv::PointerPhase::Move, at);
+    engine->input().QueueWheel(lines);
+    Step();
+  };
+  wheel_at({0, 0}, -5.0f);  // toward the user: later entries come up
+  EXPECT_NEAR(panel->local_position.y, 300.0f, 0.01f);
+  EXPECT_EQ(CenterEntry(), 6);
+  wheel_at({0, 450}, -5.0f);  // outside the view: nothing moves
+  EXPECT_NEAR(panel->local_position.y, 300.0f, 0.01f);
+  wheel_at({100, -200}, 20.0f);  // far past the top: held at the first entry at once
+  EXPECT_NEAR(panel->local_position.y, 0.0f, 1.0f);
+  EXPECT_EQ(CenterEntry(), 3);
+  EXPECT_TRUE(clicked.empty());
+  ExpectRowsConsistent();
+}
+
 TEST_F(ScrollList, PulledPastTheTopItSpringsBack) {
   Drag({0, 0}, {0, -300}, 10);              // drag down at the start: nothing above
   EXPECT_LT(panel->local_position.y, -50);  // it followed the finger, resisting
