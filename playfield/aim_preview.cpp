@@ -9,6 +9,7 @@
 #include "platform/engine/node.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/ui/sprite.h"
+#include "platform/ui/ui_root.h"
 #include "play/game.h"
 #include "playfield/ball.h"
 #include "playfield/ball_code.h"
@@ -16,6 +17,7 @@
 #include "playfield/brick.h"
 #include "playfield/combine_cast.h"
 #include "playfield/contact_order.h"
+#include "playfield/world_scale.h"
 
 namespace {
 
@@ -57,6 +59,35 @@ float LineInset(int code) {
 const zv::Node* HitParent(const zv::CastHit& hit) {
   const zv::Node* node = HitNode(hit);
   return node != nullptr ? node->parent() : nullptr;
+}
+
+// The colliders the ball touches at the first contact: a rebound leaves them behind.
+bool IsTouchedContact(const CombineCast& r, const zv::CastHit& hit) {
+  return hit.collider == r.info_1.collider || (r.hit_2 && hit.collider == r.info_2.collider) ||
+         (r.info_3.collider != nullptr && hit.collider == r.info_3.collider);
+}
+
+// How far a ball's centre at `from` may go along the unit direction `d` and stay on the board:
+// up to a ball radius short of the side and top walls' inner faces, and down to the floor line.
+float DistanceInsideBoard(const Game& g, zv::Vec2 from, zv::Vec2 d) {
+  constexpr float kFar = 10.0f;  // world units, beyond any board
+  const float d_length = std::sqrt(d.x * d.x + d.y * d.y);
+  if (!(d_length > 0.0f)) return 0.0f;
+  d = {d.x / d_length, d.y / d_length};
+  const zv::Node* walls = g.WallsContainer;
+  const zv::Node* left = walls != nullptr ? walls->Find("Wall_Left") : nullptr;
+  const zv::Node* right = walls != nullptr ? walls->Find("Wall_Right") : nullptr;
+  const zv::Node* top = walls != nullptr ? walls->Find("Wall_Top") : nullptr;
+  if (left == nullptr || right == nullptr || top == nullptr || g.ballContainer == nullptr)
+    return kFar;
+  const float radius = g.BALL_RADIUS;
+  const float floor = g.ballContainer->node()->position().y;
+  float t = kFar;
+  if (d.x > 0.0f) t = std::min(t, (right->position().x - radius - from.x) / d.x);
+  if (d.x < 0.0f) t = std::min(t, (left->position().x + radius - from.x) / d.x);
+  if (d.y > 0.0f) t = std::min(t, (top->position().y - radius - from.y) / d.y);
+  if (d.y < 0.0f) t = std::min(t, (floor - from.y) / d.y);
+  return std::max(t, 0.0f);
 }
 
 }  // namespace
@@ -138,7 +169,13 @@ void Game::Aim_Default(zv::Vec3 direction) {
   const uint32_t bricks = zv::Engine::current().layers().GetMask("Brick");
   const CombineCast r = CheckFireControl(muzzle_at, direction, muzzleCollisionLayerMask | bricks,
                                          use_firstcheck_hitnormal, firstcheck_hitnormal);
-  if (r.info_1.collider == nullptr || HitNode(r.info_1) == nullptr) return;
+  if (r.info_1.collider == nullptr || HitNode(r.info_1) == nullptr) {
+    // Nothing in reach (the walls enclose the launcher, so only a broken board): no guide
+    // rather than last frame's.
+    SetLine(muzzleDotSprite, 0.0f, 0.0f);
+    SetLine(muzzleDot2Sprite, 0.0f, 0.0f);
+    return;
+  }
 
   const zv::Vec2 p = r.info_1.centroid;
   zv::Vec3 n{r.info_1.normal.x, r.info_1.normal.y, 0.0f};
@@ -169,26 +206,31 @@ void Game::Aim_Default(zv::Vec3 direction) {
     }
   }
 
+  // Second line, afresh from this frame's aim: placed at its start just past the ghost ball and
+  // turned along the rebound, it runs to the nearest collider the ball would meet next (not the
+  // ones it is touching now, nor items, which balls fly through), else as far as a line goes;
+  // never past the walls or below the floor line, which has no collider.
   zv::Vec3 rebound = Reflect(direction, n);
   CheckEdgeControl(n, rebound, direction);
   const zv::Vec3 o = q + rebound * (BALL_RADIUS * 0.5f);
+  if (muzzleDot2 == nullptr) return;
+  muzzleDot2->set_position(o);
+  const float world_turn = std::atan2(-rebound.x, rebound.y) * kDegreesPerRadian;
+  const zv::Node* up = muzzleDot2->parent();
+  muzzleDot2->local_rotation = world_turn - (up != nullptr ? up->rotation() : 0.0f);
+
   std::vector<zv::CastHit>& hits = m_aim_hits2;
   zv::Physics2D::World().CircleCastAll(o.xy(), BALL_RADIUS, rebound.xy(), MAX_MUZZLE_DISTANCE,
                                        muzzleCollisionLayerMask2 | bricks, hits);
-  if (hits.empty() || muzzleDot2 == nullptr) return;
-  const zv::Node* first_parent = HitParent(r.info_1);
+  int height = muzzleDotSprite_2_maxdis;
   for (const zv::CastHit& hit : hits) {
-    const zv::Node* parent = HitParent(hit);
-    if (parent != nullptr && first_parent != nullptr && parent->name() == first_parent->name())
-      continue;
-    muzzleDot2->set_position(o);
-    const float world_turn = std::atan2(-rebound.x, rebound.y) * kDegreesPerRadian;
-    const zv::Node* up = muzzleDot2->parent();
-    muzzleDot2->local_rotation = world_turn - (up != nullptr ? up->rotation() : 0.0f);
-    const zv::Vec3 c{hit.centroid.x, hit.centroid.y, 0.0f};
-    const float length = std::sqrt(SqLength3(c - q));
-    const int l = static_cast<int>(length * muzzleDotScaleFactor * 0.3f);
-    SetLine(muzzleDot2Sprite, static_cast<float>(muzzleDotSprite_width),
-            static_cast<float>(std::min(l, muzzleDotSprite_2_maxdis)));
+    if (IsTouchedContact(r, hit) || HitTag(hit) == kTagItem) continue;
+    const float length = std::sqrt(SqDistanceXY(hit.centroid, o.xy()));
+    height = std::min(height, static_cast<int>(length * muzzleDotScaleFactor * 0.3f));
+    break;
   }
+  const float inside = DistanceInsideBoard(*this, o.xy(), rebound.xy());
+  height = std::min(height, static_cast<int>(WorldToUi(inside)));
+  SetLine(muzzleDot2Sprite, static_cast<float>(muzzleDotSprite_width),
+          static_cast<float>(std::max(height, 0)));
 }
