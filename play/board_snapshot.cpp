@@ -53,18 +53,26 @@ StateIn BrickRecord(Brick& b, bool wall) {
                  zv::Ref<Brick>(&b), zv::Ref<Item>(), size, size);
 }
 
+StateIn ItemRecord(Item& it, bool wall) {
+  zv::Node* n = it.node();
+  return StateIn(ItemCode(it.itemType), 0, n->local_position.x, n->local_position.y, int16_t{0},
+                 false, 1, wall, zv::Color{0, 0, 0, 0}, n->position().y, zv::Ref<Brick>(),
+                 zv::Ref<Item>(&it), 1, 1);
+}
+
 }  // namespace
 
 void Game::save_current_blockstate() {
   saveddata_forreturn.clear();
-  for (const auto& child : itemContainer->children()) {
-    if (!child->active_self()) continue;
-    Item* it = child->GetComponent<Item>();
-    if (it == nullptr || it->itemType == ItemType::None) continue;
-    saveddata_forreturn.emplace_back(ItemCode(it->itemType), 0, child->local_position.x,
-                                     child->local_position.y, int16_t{0}, false, 1, false,
-                                     zv::Color{0, 0, 0, 0}, child->position().y, zv::Ref<Brick>(),
-                                     zv::Ref<Item>(it), 1, 1);
+  // Items sit in the item container and, resumed from a record, in the wall beside its bricks.
+  for (zv::Node* container : {itemContainer, wallContainer}) {
+    const bool wall = container == wallContainer;
+    for (const auto& child : container->children()) {
+      if (!child->active_self()) continue;
+      Item* it = child->GetComponent<Item>();
+      if (it != nullptr && it->itemType != ItemType::None)
+        saveddata_forreturn.push_back(ItemRecord(*it, wall));
+    }
   }
   for (const auto& child : brickContainer->children()) {
     if (!child->active_self()) continue;

@@ -7,6 +7,7 @@
 #include <spdlog/spdlog.h>
 
 #include "core/account.h"
+#include "core/replace_arabic.h"
 #include "core/save_data_utility.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
@@ -85,7 +86,12 @@ bool Game::ResumeUnfinishedStage() {
   m_startblockanditem_start_check = true;
 
   const bool arabic = account.m_LastLanguage == "AR";
-  StageName->text = score_label_normal_stage + "   " + std::to_string(R.stagenum);
+  const std::string title = score_label_normal_stage + "   " + std::to_string(R.stagenum);
+  if (arabic) {
+    ReplaceArabic::SetRightToLeftText(*StageName, title);
+  } else {
+    StageName->text = title;
+  }
   StageName->font_size = arabic ? 34 : 24;
   current_stage = R.stagenum;
   currentscore = R.stage_score;

@@ -7,6 +7,7 @@
 #include <spdlog/spdlog.h>
 
 #include "core/account.h"
+#include "core/replace_arabic.h"
 #include "core/save_data_utility.h"
 #include "core/sound_manager.h"
 #include "core/time_manager.h"
@@ -131,13 +132,12 @@ zv::Routine Game::BallReturning() {
   // The board goes back to the snapshot: the live units are released, then rebuilt.
   std::vector<Item*> items;
   std::vector<Brick*> bricks;
-  for (const auto& child : itemContainer->children())
-    if (child->active_self())
+  for (zv::Node* container : {itemContainer, wallContainer, brickContainer})
+    for (const auto& child : container->children()) {
+      if (!child->active_self()) continue;
       if (Item* it = child->GetComponent<Item>()) items.push_back(it);
-  for (zv::Node* container : {wallContainer, brickContainer})
-    for (const auto& child : container->children())
-      if (child->active_self())
-        if (Brick* b = child->GetComponent<Brick>()) bricks.push_back(b);
+      if (Brick* b = child->GetComponent<Brick>()) bricks.push_back(b);
+    }
   for (Item* it : items) it->Destroy2();
   for (Brick* b : bricks) b->Destroy2();
 
@@ -161,16 +161,12 @@ zv::Routine Game::BallReturning() {
   for (const StateIn& r : snapshot) {
     const ItemType item = ItemTypeFromMapCode(r.bricktype);
     const zv::Vec3 at{r.brickpos_x, r.brickpos_y, 0.0f};
-    if (r.belongwall) {
-      if (make_brick(r, wallContainer) == nullptr && item != ItemType::None)
-        factory.CreateItem(item, at, true, wallContainer, true);
-    } else if (r.bricktype == BrickType::ItemPlus1) {
-      if (r.brickglobalpos_y > loss_y)
-        factory.CreateItem(ItemType::Ball, at, true, itemContainer, true);
-    } else if (item != ItemType::None) {
-      factory.CreateItem(item, at, true, itemContainer, true);
+    if (item != ItemType::None) {
+      // An extra-ball item already past the loss line is not brought back.
+      if (item != ItemType::Ball || r.brickglobalpos_y > loss_y)
+        factory.CreateItem(item, at, true, r.belongwall ? wallContainer : itemContainer, true);
     } else {
-      make_brick(r, brickContainer);
+      make_brick(r, r.belongwall ? wallContainer : brickContainer);
     }
   }
   touchedItems.clear();
@@ -209,8 +205,14 @@ zv::Routine Game::BallReturning_WarnNeedRuby(std::string message) {
     banner->local_position = {0.0f, 0.0f, 0.0f};
   }
   if (m_warningtxt != nullptr) {
-    m_warningtxt->text = message;
-    m_warningtxt->font_size = Account::Instance()->m_LastLanguage == "AR" ? 42 : 32;
+    const bool arabic = Account::Instance()->m_LastLanguage == "AR";
+    if (arabic) {
+      ReplaceArabic::SetRightToLeftText(*m_warningtxt, message);
+    } else {
+      m_warningtxt->text = message;
+      m_warningtxt->direction = zv::TextDirection::Auto;
+    }
+    m_warningtxt->font_size = arabic ? 42 : 32;
   }
   if (m_warningobj != nullptr) m_warningobj->Play("WarningRuby");
   co_await zv::WaitSeconds{2.0f};

@@ -19,6 +19,7 @@
 #include "core/current_prefs.h"
 #include "core/save_data_utility.h"
 #include "platform/store/preference_store.h"
+#include "platform/ui/label.h"
 #include "play/game.h"
 #include "play/stage_record_check.h"
 #include "playfield/brick.h"
@@ -310,6 +311,31 @@ TEST(StageResume, UnitsSharingAPlaceArePushedApartABoundedNumberOfTimes) {
   std::sort(ys.begin(), ys.end());
   ASSERT_GE(ys.size(), static_cast<size_t>(kMaxStackedObjects));
   for (size_t i = 1; i < ys.size(); ++i) EXPECT_GE(ys[i] - ys[i - 1], 63.9f);
+}
+
+TEST(StageResume, TheResumedStagesTitleReadsRightToLeftInArabic) {
+  HarnessOptions o;
+  o.draw = false;
+  Harness h(o);
+  PlayDriver d(h);
+  EnterPlayScene(h, kStage, 0, kSeed);
+  ASSERT_TRUE(d.WaitUntilCanAim());
+  ASSERT_EQ(d.PlayTurn(kAngles[0]), PlayOutcome::Aim);
+  Account& account = *Account::Instance();
+  account.m_loadstage_success = true;
+  account.m_loadstage_data = SaveDataUtility::Load_Stage(SaveDataUtility::kStageKey);
+  ASSERT_TRUE(account.m_loadstage_data.has_value());
+  account.select_stagenum = kStage;
+  h.Start("Boot");
+  h.Step();
+  account.m_LastLanguage = "AR";
+  h.Start("Game");
+  ASSERT_TRUE(d.WaitUntilCanAim());
+  const zv::Label& title = *d.game()->StageName;
+  EXPECT_TRUE(d.game()->start_stage);
+  EXPECT_EQ(title.direction, zv::TextDirection::RightToLeft);
+  EXPECT_NE(title.text.find(std::to_string(kStage)), std::string::npos);
+  EXPECT_EQ(title.font_size, 34);
 }
 
 }  // namespace

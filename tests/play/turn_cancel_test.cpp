@@ -1,9 +1,15 @@
 // The board snapshot and the paid turn cancel in a real play scene.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/account.h"
+#include "platform/ui/label.h"
+#include "platform/ui/localization.h"
 #include "play/game.h"
 #include "playfield/brick.h"
+#include "playfield/game_unit_factory.h"
+#include "playfield/item.h"
 #include "tests/play/stage_end_fixture.h"
 
 namespace {
@@ -73,6 +79,58 @@ TEST_F(TurnCancel, ShortOfCaratShowsTheBannerOnce) {
   StepSeconds(2.1f);
   EXPECT_FALSE(g.WarnNeedRuby_playon);
   EXPECT_EQ(account().m_myjewel, 199);
+}
+
+// Extra-ball items on the board within a cell of the world x.
+int BallItemsAt(const Game& g, float world_x) {
+  int n = 0;
+  for (const zv::Node* container : {g.itemContainer, g.wallContainer})
+    for (const auto& child : container->children()) {
+      const Item* it = child->GetComponent<Item>();
+      if (it != nullptr && child->active_self() && it->itemType == ItemType::Ball &&
+          std::fabs(child->position().x - world_x) < 0.05f)
+        ++n;
+    }
+  return n;
+}
+
+TEST_F(TurnCancel, BringsBackABallItemTakenFromTheWall) {
+  Start(4);
+  Game& g = game();
+  // An extra-ball item resting in the wall (a resumed stage puts them there), straight above
+  // the launcher and below every brick, where the first ball of a shot straight up takes it.
+  const zv::Vec3 launcher = g.wallContainer->InverseTransformPoint(g.weapon->position());
+  const zv::Vec3 at{launcher.x, launcher.y + 170.0f, 0.0f};
+  Item* item =
+      GameUnitFactory::Instance()->CreateItem(ItemType::Ball, at, true, g.wallContainer, true);
+  ASSERT_NE(item, nullptr);
+  const float x = item->node()->position().x;
+  g.save_current_blockstate();  // as the turn start takes it
+  const int before = BallItemsAt(g, x);
+  account().m_myjewel = 200;
+  const int balls = g.basicBallCount;
+
+  ASSERT_TRUE(d_.FireAt(0.0f));
+  ASSERT_TRUE(WaitFor([&] { return item->_aniplay || !item->node()->active_self(); }, 300));
+  g.BallReturn();
+  ASSERT_TRUE(d_.WaitUntilCanAim(600));
+  ASSERT_TRUE(WaitFor([&] { return !g.isballreturn; }, 120));
+  // Back on the board (the next board step moves wall items onto the moving board).
+  EXPECT_EQ(BallItemsAt(g, x), before);
+  EXPECT_EQ(g.basicBallCount, balls);
+}
+
+TEST_F(TurnCancel, TheShortOfCaratBannerReadsRightToLeftInArabic) {
+  Start(4);
+  Game& g = game();
+  account().m_LastLanguage = "AR";
+  account().m_myjewel = 0;
+  ASSERT_TRUE(d_.FireAt(20.0f));
+  g.BallReturn();
+  ASSERT_TRUE(g.WarnNeedRuby_playon);
+  EXPECT_EQ(g.m_warningtxt->direction, zv::TextDirection::RightToLeft);
+  EXPECT_EQ(g.m_warningtxt->text, zv::Localization::Get("needcarat"));
+  EXPECT_EQ(g.m_warningtxt->font_size, 42);
 }
 
 TEST_F(TurnCancel, TheSnapshotGridFindsTheLowestRow) {
