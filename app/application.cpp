@@ -4,6 +4,8 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <cstring>
+#include <string_view>
 #include <vector>
 
 #include <spdlog/spdlog.h>
@@ -17,6 +19,7 @@
 #include "core/player_notices.h"
 #include "platform/engine/engine.h"
 #include "platform/os/config.h"
+#include "platform/os/exit_signals.h"
 #include "platform/os/logging.h"
 #include "platform/os/os_services.h"
 #include "platform/render/fonts.h"
@@ -47,6 +50,19 @@ void NoteWindowChange(const SDL_WindowEvent& e, zv::Renderer& renderer) {
   }
 }
 
+// Without a display SDL settles for a video driver that shows nothing, and the game would run
+// unseen for ever. A driver named in SDL_VIDEODRIVER is the user's own choice.
+bool ShowsNothing(const char* driver) {
+  if (const char* asked = SDL_getenv("SDL_VIDEODRIVER"); asked != nullptr && *asked != '\0')
+    return false;
+  const std::string_view name = driver != nullptr ? driver : "";
+  return name.empty() || name == "offscreen" || name == "dummy";
+}
+
+constexpr const char* kNoDisplay =
+    "no display to open the game's window on (DISPLAY and WAYLAND_DISPLAY name none that "
+    "answers): start the game from a desktop session, or use --headless";
+
 }  // namespace
 
 int RunApplication(const AppOptions& options) {
@@ -61,6 +77,7 @@ int RunApplication(const AppOptions& options) {
   std::error_code ec;
   std::filesystem::create_directories(options.data_dir, ec);
   zv::SetupLogging(config.GetString("log_level"), ec ? std::filesystem::path() : options.data_dir);
+  zv::CatchExitSignals();
   if (options.headless && !options.frames)
     spdlog::info("headless without --frames: running in real time until stopped");
 
@@ -79,6 +96,12 @@ int RunApplication(const AppOptions& options) {
   SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     spdlog::error("SDL failed to start: {}", SDL_GetError());
+    if (!options.headless) spdlog::error("{}", kNoDisplay);
+    return 1;
+  }
+  if (!options.headless && ShowsNothing(SDL_GetCurrentVideoDriver())) {
+    spdlog::error("{}", kNoDisplay);
+    SDL_Quit();
     return 1;
   }
   IMG_Init(IMG_INIT_PNG);
@@ -120,6 +143,10 @@ int RunApplication(const AppOptions& options) {
       while (SDL_PollEvent(&e)) {
         DeliverSdlEvent(e, engine, *renderer);
         if (e.type == SDL_WINDOWEVENT) NoteWindowChange(e.window, *renderer);
+      }
+      if (const int signal = zv::TakeExitSignal()) {
+        spdlog::warn("stopping on signal {} ({})", signal, strsignal(signal));
+        engine.Quit();
       }
       // Nothing is drawn while nobody can see it.
       const bool hidden =
@@ -168,5 +195,6 @@ int RunApplication(const AppOptions& options) {
   IMG_Quit();
   SDL_Quit();
   spdlog::info("bye");
+  spdlog::default_logger()->flush();
   return status;
 }

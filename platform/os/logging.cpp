@@ -4,6 +4,8 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <chrono>
+
 namespace zv {
 
 bool SetupLogging(const std::string& level, const std::filesystem::path& data_dir) {
@@ -18,7 +20,11 @@ bool SetupLogging(const std::string& level, const std::filesystem::path& data_di
     }
   }
   auto logger = std::make_shared<spdlog::logger>("zentrovalle", sinks.begin(), sinks.end());
+  // A warning or an error is on disk at once, everything else within a second: a crash or a
+  // kill loses at most the last second of chatter.
+  logger->flush_on(spdlog::level::warn);
   spdlog::set_default_logger(logger);
+  spdlog::flush_every(std::chrono::seconds(1));
   const auto parsed = spdlog::level::from_str(level);
   const bool known = parsed != spdlog::level::off || level == "off";
   spdlog::set_level(known ? parsed : spdlog::level::info);
