@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -143,8 +144,9 @@ uint64_t PlayOn(Harness& h, PlayDriver& d, const std::vector<std::string>& scrip
 }
 
 // Resumes the record stored in `dir` as the boot scene and the lobby would.
-void ResumeFrom(Harness& h) {
-  EnterPlayScene(h, kStage, 0, kSeed);  // the scene is replaced below, once the record is read
+// Hands the stored record to the play scene as the lobby does; `before_play` runs between the
+// boot scene and the play scene.
+void ResumeStoredRecord(Harness& h, const std::function<void()>& before_play = {}) {
   Account& account = *Account::Instance();
   auto record = SaveDataUtility::Load_Stage(SaveDataUtility::kStageKey);
   ASSERT_TRUE(record.has_value());
@@ -153,7 +155,13 @@ void ResumeFrom(Harness& h) {
   account.select_stagenum = record->stagenum;
   h.Start("Boot");
   h.Step();
+  if (before_play) before_play();
   h.Start("Game");
+}
+
+void ResumeFrom(Harness& h) {
+  EnterPlayScene(h, kStage, 0, kSeed);  // the scene is replaced below, once the record is read
+  ResumeStoredRecord(h);
 }
 
 TEST(StageResume, AStageKilledAndStartedAgainGoesOnToTheSameBoard) {
@@ -293,13 +301,7 @@ TEST(StageResume, UnitsSharingAPlaceArePushedApartABoundedNumberOfTimes) {
   }
   ASSERT_TRUE(SaveDataUtility::Save_Stage(SaveDataUtility::kStageKey, &*record));
 
-  Account& account = *Account::Instance();
-  account.m_loadstage_success = true;
-  account.m_loadstage_data = SaveDataUtility::Load_Stage(SaveDataUtility::kStageKey);
-  account.select_stagenum = kStage;
-  h.Start("Boot");
-  h.Step();
-  h.Start("Game");
+  ResumeStoredRecord(h);
   ASSERT_TRUE(d.WaitUntilCanAim());
   Game& g = *d.game();
   EXPECT_TRUE(g.start_stage);
@@ -321,15 +323,7 @@ TEST(StageResume, TheResumedStagesTitleReadsRightToLeftInArabic) {
   EnterPlayScene(h, kStage, 0, kSeed);
   ASSERT_TRUE(d.WaitUntilCanAim());
   ASSERT_EQ(d.PlayTurn(kAngles[0]), PlayOutcome::Aim);
-  Account& account = *Account::Instance();
-  account.m_loadstage_success = true;
-  account.m_loadstage_data = SaveDataUtility::Load_Stage(SaveDataUtility::kStageKey);
-  ASSERT_TRUE(account.m_loadstage_data.has_value());
-  account.select_stagenum = kStage;
-  h.Start("Boot");
-  h.Step();
-  account.m_LastLanguage = "AR";
-  h.Start("Game");
+  ResumeStoredRecord(h, [] { Account::Instance()->m_LastLanguage = "AR"; });
   ASSERT_TRUE(d.WaitUntilCanAim());
   const zv::Label& title = *d.game()->StageName;
   EXPECT_TRUE(d.game()->start_stage);
