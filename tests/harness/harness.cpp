@@ -53,6 +53,11 @@ Harness::Harness(HarnessOptions options) {
   prefs_ = zv::PreferenceStore::Open(data_dir_);
   context_ = std::make_unique<AppContext>(data_dir_, config_, prefs_.get());
   if (options.draw) {
+    // A window's software renderer draws straight into the video driver's framebuffer. SDL would
+    // otherwise show it through a GL texture, loading the system's GL libraries for each window
+    // and unloading them with it, and the allocations those libraries leave behind then show as
+    // leaks that no suppression can name.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     IMG_Init(IMG_INIT_PNG);
     renderer_ = options.window_width > 0 && options.window_height > 0
