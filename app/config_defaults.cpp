@@ -7,6 +7,7 @@
 #include "core/config_keys.h"
 #include "editor/editor_settings.h"
 #include "online/cs_settings.h"
+#include "online/maker_pages.h"
 #include "online/ranking_defaults.h"
 #include "platform/os/config.h"
 
@@ -46,6 +47,8 @@ void DefineGameConfig(zv::Config& config) {
                       "the app's package name in customer-service requests");
   config.DefineString(std::string(cs_defaults::kSupportAddressKey),
                       std::string(cs_defaults::kSupportAddress), "the support mail's address");
+  config.DefineString(std::string(maker_pages::kWebKey), std::string(maker_pages::kWebDefault),
+                      "the maker's web site (terms and privacy pages)");
 
   DefineServiceConfig(config);
   DefineEditorConfig(config);

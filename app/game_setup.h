@@ -8,8 +8,12 @@ namespace zv {
 class Engine;
 }
 
-// The first scene of the run.
-inline constexpr const char* kFirstScene = "Boot";
+// The first scene of the boot road: version check, consent, boot scene, then the lobby.
+inline constexpr const char* kBootRoadFirstScene = "First";
+// The first scene of a run.
+inline constexpr const char* kFirstScene = kBootRoadFirstScene;
+// The scene that goes straight into play (a stage, mode or seed on the command line).
+inline constexpr const char* kInterimPlayScene = "Boot";
 
 void RegisterGame(zv::Engine& engine);
 

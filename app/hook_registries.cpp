@@ -1,5 +1,7 @@
 #include "app/hook_registries.h"
 
+#include "app/game_setup.h"
+
 #include "core/account.h"
 #include "core/global_variables.h"
 #include "core/save_data_cloud.h"
@@ -7,8 +9,10 @@
 #include "menus/achieve_ment_panel.h"
 #include "menus/game_help_panel.h"
 #include "menus/game_review_panel.h"
+#include "menus/setting_hooks.h"
 #include "menus/title_panel.h"
 #include "online/ad_mgr.h"
+#include "online/admgr_ump.h"
 #include "online/billing_mgr.h"
 #include "online/firebase_mgr.h"
 #include "online/google_play_mgr.h"
@@ -16,6 +20,7 @@
 #include "online/ranking_screens.h"
 #include "online/ranking_ui.h"
 #include "platform/audio/audio_device.h"
+#include "platform/engine/engine.h"
 #include "play/game.h"
 #include "play/play_hooks.h"
 #include "play/play_screens.h"
@@ -163,6 +168,14 @@ void FillAccountHooks(AccountHooks& a) {
 
 // The upkeep refreshes the mission notice of the scene that is up.
 void FillAdMgrHooks(AdMgrHooks& d) {
+  // The boot road: the consent step waits for the version verdict.
+  d.consent_may_start = [] {
+    const std::string& scene = zv::Engine::current().scenes().active_name();
+    return !scene.empty() && scene != kBootRoadFirstScene && scene != "Start_VersionCheck";
+  };
+  d.start_consent = [] { Admgr_UMP::Instance()->StartProcess(); };
+  d.consent_ended = [] { return Admgr_UMP::Instance()->m_init; };
+  d.skip_consent = [] { Admgr_UMP::Instance()->m_init = true; };
   d.refresh_missions = [](const std::string& scene) {
     if (scene == "Game" && Game::instance != nullptr) Game::instance->UpdateClearCheckAchievement();
     if (scene == "Title")
@@ -177,6 +190,16 @@ void FillMenuScreens(MenuScreens& m) {
   m.open_review = OpenGameReview;
 }
 
+// The settings' privacy button opens the consent service's privacy options, once the player
+// has answered its form.
+void FillConsentSettingHooks(SettingHooks& s) {
+  s.privacy_options_required = [] {
+    const Admgr_UMP* ump = Admgr_UMP::InstanceOrNull();
+    return ump != nullptr && ump->service() != nullptr && ump->service()->kept_answer().has_value();
+  };
+  s.open_privacy_options = [] { Admgr_UMP::Instance()->OpenPrivacyOptions(); };
+}
+
 }  // namespace
 
 void FillHookRegistries() {
@@ -188,5 +211,6 @@ void FillHookRegistries() {
   PlayRewardAd::Hook() = ShowRewardAd;
   FillAccountHooks(CurrentAccountHooks() = {});
   FillAdMgrHooks(CurrentAdMgrHooks() = {});
+  FillConsentSettingHooks(CurrentSettingHooks());
   FillMenuScreens(CurrentMenuScreens() = {});
 }

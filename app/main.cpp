@@ -5,6 +5,7 @@
 
 #include "app/application.h"
 #include "app/config_defaults.h"
+#include "app/game_setup.h"
 #include "platform/os/config.h"
 #include "platform/os/paths.h"
 #include "play/interim_launcher.h"
@@ -74,11 +75,15 @@ int main(int argc, char** argv) {
     return app.exit(e) == 0 ? 0 : 2;
   }
 
-  launch.mode = ParsePlayMode(mode).value_or(0);
-  launch.resume_unfinished = !*stage_option && !*mode_option;
-  launch.enter_lobby = launch.resume_unfinished;
-  if (*seed_option) launch.seed = std::stoull(seed);
-  SetInterimLaunch(launch);
+  // A stage, mode or seed is a developer's way straight into play; otherwise the boot road.
+  if (*stage_option || *mode_option || *seed_option) {
+    launch.mode = ParsePlayMode(mode).value_or(0);
+    launch.resume_unfinished = !*stage_option && !*mode_option;
+    launch.enter_lobby = launch.resume_unfinished;
+    if (*seed_option) launch.seed = std::stoull(seed);
+    SetInterimLaunch(launch);
+    if (options.first_scene.empty()) options.first_scene = kInterimPlayScene;
+  }
 
   if (data_dir.empty()) {
     std::cerr << "no home folder (HOME is not set and the user has no password entry); "

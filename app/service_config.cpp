@@ -12,6 +12,12 @@ void DefineServiceConfig(zv::Config& config) {
   config.DefineInt("os.safe_area_bottom", 0, "window pixels cut off at the bottom");
   config.DefineString("os.system_features", "pc_emulation", "system features, comma-separated");
   config.DefineString("os.pc_play_feature", "pc_emulation", "the feature that means PC play");
+  config.DefineString("os.notification_permission", "grant",
+                      "answer to the notification permission: grant, deny or none (not asked)");
+
+  config.DefineString("consent.preset", "",
+                      "advertising consent form: accept or decline answers it in advance");
+  config.DefineBool("consent.fail_update", false, "consent stand-in: the status cannot be fetched");
 
   config.DefineBool("ads.fail_loads", false, "test adverts: every load fails");
   config.DefineBool("ads.empty_loads", false, "test adverts: no advert is available");

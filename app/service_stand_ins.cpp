@@ -5,6 +5,7 @@
 #include "core/account.h"
 #include "core/app_context.h"
 #include "online/ad_mgr.h"
+#include "online/admgr_ump.h"
 #include "online/firebase_mgr.h"
 #include "online/google_play_mgr.h"
 #include "online/push_mgr.h"
@@ -22,6 +23,7 @@ void StartServiceStandIns(const AppContext& context) {
   os.safe_area_top = static_cast<int>(config.GetInt("os.safe_area_top"));
   os.safe_area_bottom = static_cast<int>(config.GetInt("os.safe_area_bottom"));
   os.system_features = config.GetString("os.system_features");
+  os.notification_permission = config.GetString("os.notification_permission");
   zv::OsServices::Current().Configure(os);
 
   zv::AdServiceSettings ads;
@@ -39,6 +41,12 @@ void StartServiceStandIns(const AppContext& context) {
   units.rewarded = config.GetString("ads.unit.rewarded");
   units.rewarded_interstitial = config.GetString("ads.unit.rewarded_interstitial");
   AdMgr::Instance()->Initialize(ads, units);
+
+  zv::ConsentServiceSettings consent;
+  consent.data_dir = dir;
+  consent.preset = config.GetString("consent.preset");
+  consent.fail_update = config.GetBool("consent.fail_update");
+  Admgr_UMP::Instance()->Initialize(consent);
 
   zv::GamesServiceSettings games;
   games.data_dir = dir;

@@ -70,8 +70,9 @@ class Account : public Singleton<Account> {
   // --- Stage progress, mode and stars
 
   int select_stagenum = 0;
-  int _gamemode = 0;       // 0 stages, 1 hundred-ball, 2 classic
-  int lastclearstage = 0;  // read through Last_ClearStageNum
+  bool m_gameplay_replay = false;  // the next play scene is a replay (per run)
+  int _gamemode = 0;               // 0 stages, 1 hundred-ball, 2 classic
+  int lastclearstage = 0;          // read through Last_ClearStageNum
   std::optional<std::vector<StageStar>> mapstars = std::nullopt;  // none until the first clear
   int m_currentstarcount = 0;
   int m_currentstarcount_mode = 0;
@@ -194,6 +195,7 @@ class Account : public Singleton<Account> {
   std::string DeviceLanguage;
   bool m_gdpr_agree = false;
   bool m_gdpr_agree_new = false;
+  float m_safearea_changescale = 1.0f;  // safe-area height over screen height (per run)
   float m_safearea_ingamemove = 0.0f;
   bool m_IsPCPlay = false;
   bool m_lastgooglelogin = false;

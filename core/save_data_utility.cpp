@@ -201,18 +201,20 @@ SaveDataUtility::ReadResult SaveDataUtility::Read(std::span<const uint8_t> bytes
   ReadResult result;
   ByteReader r(bytes);
   Unpacker io{r};
+  int group = -1;  // the group being read; -1 for the mandatory part
   try {
     VisitSaveDataMandatory(result.data, io);
-    for (int g = 0; g < kSaveDataGroupCount; ++g) {
+    for (group = 0; group < kSaveDataGroupCount; ++group) {
       if (r.at_end()) {
-        for (int rest = g; rest < kSaveDataGroupCount; ++rest) DefaultGroup(rest, result.data);
+        for (int rest = group; rest < kSaveDataGroupCount; ++rest) DefaultGroup(rest, result.data);
         break;
       }
-      VisitSaveDataGroup(g, result.data, io);
+      VisitSaveDataGroup(group, result.data, io);
     }
     result.ok = true;
   } catch (const RecordError& e) {
     result.error = e.what();
+    for (int rest = group + 1; rest < kSaveDataGroupCount; ++rest) DefaultGroup(rest, result.data);
   }
   return result;
 }
@@ -234,6 +236,40 @@ std::optional<SaveData> SaveDataUtility::Load(zv::PreferenceStore& store, std::s
     return std::nullopt;
   }
   return std::move(result.data);
+}
+
+SaveDataUtility::BootLoad SaveDataUtility::LoadForBoot(std::string_view key) {
+  zv::PreferenceStore* store = CurrentPrefs();
+  if (store == nullptr) return {};
+  return LoadForBoot(*store, key);
+}
+
+SaveDataUtility::BootLoad SaveDataUtility::LoadForBoot(zv::PreferenceStore& store,
+                                                       std::string_view key) {
+  BootLoad out;
+  const auto info = store.Inspect(key);
+  if (!info) return out;
+  // The raw bytes before the checks, in case they keep the record aside.
+  std::optional<std::vector<uint8_t>> raw;
+  if (info->type == static_cast<int>(zv::PrefType::Bytes) && info->size <= kMaxSaveDataBytes)
+    raw = store.GetBytes(key);
+  if (auto bytes = record_store::Read(store, key, kMaxSaveDataBytes, "SaveDataManager.Load")) {
+    ReadResult result = Read(*bytes);
+    if (result.ok) {
+      out.record = std::move(result.data);
+      return out;
+    }
+    spdlog::warn("SaveDataManager.Load Exception: {}", result.error);
+    record_store::KeepAside(store, key, "SaveDataManager.Load", "it cannot be read whole");
+    out.damaged = true;
+    out.partial = std::move(result.data);
+    return out;
+  }
+  if (raw && raw->size() < 2) return out;  // the blank record: none stored
+  // Kept aside: of another type, too long, or not matching its check value.
+  out.damaged = true;
+  if (raw) out.partial = Read(*raw).data;
+  return out;
 }
 
 void SaveDataUtility::ApplyLoaded(const SaveData& data, Account& account, DateTime now) {

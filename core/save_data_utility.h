@@ -52,11 +52,23 @@ class SaveDataUtility {
   static std::optional<SaveData> Load(std::string_view key);
   static std::optional<SaveData> Load(zv::PreferenceStore& store, std::string_view key);
 
+  // The boot's read: as Load, and a record that is stored but cannot be used is told apart
+  // from none, with the fields it held up to the damage when its bytes could be read.
+  struct BootLoad {
+    std::optional<SaveData> record;   // read whole
+    bool damaged = false;             // a stored record could not be used (it is kept aside)
+    std::optional<SaveData> partial;  // a damaged record's fields up to the damage
+  };
+  static BootLoad LoadForBoot(std::string_view key);
+  static BootLoad LoadForBoot(zv::PreferenceStore& store, std::string_view key);
+
   static SaveData Snapshot(Account& account);
   // Throws RecordError when the record exceeds kMaxSaveDataBytes.
   static std::vector<uint8_t> Pack(const SaveData& data);
   struct ReadResult {
-    SaveData data;      // the fields read so far; the rest keep their initial values
+    // The fields read so far; the groups after the one that failed take their defaults, the
+    // rest of that group keeps its initial values.
+    SaveData data;
     bool ok = false;    // read whole (a shorter record ending at a group boundary is whole)
     std::string error;  // why not
   };

@@ -11,6 +11,13 @@
 #include "menus/title_panel.h"
 #include "platform/engine/component_types.h"
 
+// The boot road.
+#include "menus/boot/render_behind_notch_support.h"
+#include "menus/boot/start_manager.h"
+#include "online/admgr_ump.h"
+#include "online/gdpr_manager.h"
+#include "online/version_check_manager.h"
+
 void RegisterMenuComponents(zv::ComponentTypes& types) {
   types.Register<GameSettingPanel>("GameSettingPanel");
   types.Register<GameLanguagePanel>("GameLanguagePanel");
@@ -21,4 +28,9 @@ void RegisterMenuComponents(zv::ComponentTypes& types) {
   types.Register<GameExitPanel>("GameExitPanel");
   types.Register<GameHelpPanel>("GameHelpPanel");
   types.Register<GameReviewPanel>("GameReviewPanel");
+  // The boot road: first scene, version check, consent and boot scene.
+  types.Register<RenderBehindNotchSupport>("RenderBehindNotchSupport");
+  types.Register<VersionCheckManager>("VersionCheckManager");
+  types.Register<GDPRManager>("GDPRManager");
+  types.Register<StartManager>("StartManager");
 }

@@ -80,6 +80,10 @@ bool AdMgr::ServiceReady(const char* operation) {
 }
 
 zv::Routine AdMgr::StartProcess() {
+  co_await zv::WaitUntil{[] {
+    auto& may = CurrentAdMgrHooks().consent_may_start;
+    return !may || may();
+  }};
   Account& account = *Account::Instance();
   if (account.DisableAds) {
     if (auto& skip = CurrentAdMgrHooks().skip_consent) skip();

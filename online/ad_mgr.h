@@ -28,7 +28,9 @@ struct AdUnitIds {
 
 // What the manager needs from the screens and the consent step; each may stay empty.
 struct AdMgrHooks {
-  // The consent step: started once, then polled until it reports its end.
+  // The consent step: started once it may (the version verdict decides whether advertising
+  // runs at all), then polled until it reports its end.
+  std::function<bool()> consent_may_start;
   std::function<void()> start_consent;
   std::function<bool()> consent_ended;
   // With advertising disabled the consent step counts as ended without running.

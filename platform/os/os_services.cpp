@@ -56,6 +56,12 @@ SafeArea OsServices::SafeAreaOf(int width, int height) const {
   return {0, top, width, height - top - bottom};
 }
 
+std::optional<bool> OsServices::RequestNotificationPermission() const {
+  if (settings_.notification_permission == "grant") return true;
+  if (settings_.notification_permission == "deny") return false;
+  return std::nullopt;
+}
+
 bool OsServices::HasSystemFeature(std::string_view name) const {
   std::string_view list = settings_.system_features;
   while (!list.empty()) {

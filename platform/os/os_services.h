@@ -5,6 +5,7 @@
 // awake. The app makes one from its settings and installs it; without one a default object
 // with desktop defaults answers.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,9 @@ struct OsSettings {
   int safe_area_top = 0;         // window pixels cut off at the top and at the bottom
   int safe_area_bottom = 0;
   std::string system_features = "pc_emulation";  // names, separated by commas
+  // The answer to the notification permission question: "grant", "deny", or "none" (a system
+  // that asks nothing).
+  std::string notification_permission = "grant";
 };
 
 struct SafeArea {
@@ -49,6 +53,8 @@ class OsServices {
   // The part of a width × height window the game may draw into; the whole window by default.
   SafeArea SafeAreaOf(int width, int height) const;
   bool HasSystemFeature(std::string_view name) const;
+  // Asks for permission to post notifications: the answer, or none when no question is shown.
+  std::optional<bool> RequestNotificationPermission() const;
 
   // Opens an http, https or mailto link; false (and a log line) for any other text.
   bool OpenUrl(const std::string& url);

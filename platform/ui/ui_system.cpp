@@ -9,6 +9,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/localization.h"
 #include "platform/ui/particle_system.h"
+#include "platform/ui/scroll_bar.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text_input.h"
@@ -31,6 +32,7 @@ void RegisterUiComponents(ComponentTypes& types) {
   types.Register<Toggle>("Toggle");
   types.Register<TextInput>("TextInput");
   types.Register<ScrollView>("ScrollView");
+  types.Register<ScrollBar>("ScrollBar");
   types.Register<SpringPanel>("SpringPanel");
   types.Register<WrapList>("WrapList");
   types.Register<ListRow>("ListRow");

@@ -50,6 +50,8 @@ Harness::Harness(HarnessOptions options) {
   std::string unused;
   config_.SetFromText("ads.empty_loads", "true", unused);
   config_.SetFromText("reminders.system_timers", "off", unused);
+  // The advertising consent form is answered in advance; its own tests ask.
+  config_.SetFromText("consent.preset", "accept", unused);
   prefs_ = zv::PreferenceStore::Open(data_dir_);
   context_ = std::make_unique<AppContext>(data_dir_, config_, prefs_.get());
   if (options.draw) {

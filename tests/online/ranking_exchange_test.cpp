@@ -220,14 +220,14 @@ TEST(RankingExchange, RankListResults) {
   } cases[] = {
       {code::Success, "Title", {}, {"Title rank list"}, true, false, false, old_ticks},
       {code::Success, "Game", {}, {"Game rank list"}, true, false, false, old_ticks},
-      {code::Success, "Start_VersionCheck", {}, {}, true, false, false, old_ticks},
+      {code::Success, "Elsewhere", {}, {}, true, false, false, old_ticks},
       {code::DataChanging, "Title", {}, {"Title rank list"}, true, false, false, old_ticks},
       {code::SameNickname, "Title", {}, {"Title rank list"}, true, false, false, old_ticks},
       {code::Invalid, "Game", {}, {"Game rank list"}, true, false, false, old_ticks},
       {code::DifferentData2, "Title", {}, {"Title rank list"}, true, false, false, server_ticks},
       {code::NoRegisterData, "Title", {}, {"Title nickname"}, false, false, false, 0},
       {code::DifferentData, "Game", {}, {"Game nickname"}, false, false, false, 0},
-      {code::DifferentData, "Start_VersionCheck", {}, {}, false, false, false, 0},
+      {code::DifferentData, "Elsewhere", {}, {}, false, false, false, 0},
       {code::BlockData, "Title", {12}, {}, true, true, false, old_ticks},
       {code::LowVersion, "Title", {15}, {}, true, false, false, old_ticks},
       {code::BlockData2, "Title", {14}, {}, true, false, true, old_ticks},
@@ -620,7 +620,7 @@ struct VersionCheckPoller : zv::Component {
 TEST(RankingExchange, VersionCheckSceneTenthSecondPollsKeepTheExchangeOnTime) {
   ranking_peer::Options opt;
   opt.script.reply_delay = std::chrono::milliseconds(150);
-  Rig rig(opt, Peer::Scripted, "Start_VersionCheck");
+  Rig rig(opt, Peer::Scripted, "Elsewhere");
   auto* poller = rig.h.engine()
                      .scenes()
                      .active()

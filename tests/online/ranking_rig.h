@@ -57,7 +57,8 @@ class Rig {
   explicit Rig(ranking_peer::Options options = {}, Peer peer = Peer::Scripted,
                const std::string& scene = "Title") {
     auto& scenes = h.engine().scenes();
-    for (const char* name : {"Title", "Game", "Start_VersionCheck"})
+    // "Elsewhere": a scene that is neither the lobby nor play.
+    for (const char* name : {"Title", "Game", "Elsewhere"})
       if (!scenes.Has(name)) scenes.Register(name, [](zv::Scene&) {});
     // The play scene needs a stage it can play, or it goes back.
     if (scene == "Game") Account::Instance()->select_stagenum = 1;

@@ -1,6 +1,7 @@
 #pragma once
 // A headless run with the service managers on their stand-ins, a clock the test moves, and
-// the "Start" and "Title" scenes as empty stages for the managers' scene rules.
+// "Elsewhere" (neither the lobby nor play) and "Title" as empty stages for the managers'
+// scene rules.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -36,9 +37,9 @@ class ServicesTest : public ::testing::Test {
       if (made != nullptr) zv::Node::DestroyImmediate(made->node());
     zv::OsServices::Install(&os_);
     auto& scenes = harness_.engine().scenes();
-    for (const char* name : {"Start", "Title"})
+    for (const char* name : {"Elsewhere", "Title"})
       if (!scenes.Has(name)) scenes.Register(name, [](zv::Scene&) {});
-    scenes.LoadNow("Start");
+    scenes.LoadNow("Elsewhere");
     CurrentAdMgrHooks() = {};
     account().MarkRecordReady();
   }

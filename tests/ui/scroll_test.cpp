@@ -4,6 +4,7 @@
 
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
+#include "platform/ui/scroll_bar.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/wrap_list.h"
@@ -164,6 +165,59 @@ TEST_F(ScrollList, ATapClicksARowButADragScrollsWithoutClicking) {
   EXPECT_EQ(clicked, std::vector<int>{0});
   Drag({0, 100}, {0, 103}, 2);  // a wobble under the threshold is still a tap
   EXPECT_EQ(clicked.size(), 2u);
+}
+
+// A scroll bar moves by the drag's share of its track, stays within 0 and 1, and tells
+// each change once.
+class ScrollBarTest : public UiFixture {
+ protected:
+  void SetUp() override {
+    UiFixture::SetUp();
+    engine->set_renderer(nullptr);
+    zv::Node* node = Add(root, "Bar", {300, 0});
+    auto* track = node->AddComponent<zv::Sprite>();
+    track->sprite_name = "test_red";
+    track->width = 40;
+    track->height = 300;
+    bar = node->AddComponent<zv::ScrollBar>();
+    bar->track_length = 300;
+    bar->on_change.push_back([this](float v) { seen.push_back(v); });
+    Step();
+  }
+  void Drag(float from_y, float to_y, int steps) {
+    engine->input().QueuePointer(zv::PointerPhase::Down, {300, from_y});
+    Step();
+    for (int i = 1; i <= steps; ++i) {
+      engine->input().QueuePointer(zv::PointerPhase::Move,
+                                   {300, from_y + (to_y - from_y) * (float(i) / steps)});
+      Step();
+    }
+    engine->input().QueuePointer(zv::PointerPhase::Up, {300, to_y});
+    Step();
+  }
+  zv::ScrollBar* bar = nullptr;
+  std::vector<float> seen;
+};
+
+TEST_F(ScrollBarTest, DragMovesTheValueWithinItsRange) {
+  Drag(100, -50, 3);  // half the track down
+  EXPECT_NEAR(bar->value, 0.5f, 1e-4f);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_NEAR(seen.back(), 0.5f, 1e-4f);
+  Drag(140, -140, 4);  // past the end: held at 1, told once more at most
+  EXPECT_FLOAT_EQ(bar->value, 1.0f);
+  const size_t told = seen.size();
+  Drag(0, -100, 2);  // already at the end: no change to tell
+  EXPECT_EQ(seen.size(), told);
+  Drag(-145, 160, 5);  // back up past the top
+  EXPECT_FLOAT_EQ(bar->value, 0.0f);
+
+  seen.clear();
+  bar->SetValue(0.25f, false);
+  EXPECT_TRUE(seen.empty());
+  bar->disabled = true;
+  Drag(100, -100, 2);
+  EXPECT_FLOAT_EQ(bar->value, 0.25f);
 }
 
 }  // namespace
