@@ -32,8 +32,7 @@ class Component : public LiveObject {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // Update and LateUpdate: see below.
   virtual void OnDisable() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationFocus(bool /*focused*/) {}
@@ -54,12 +53,21 @@ class Component : public LiveObject {
   friend class Node;
   friend class Engine;
 
+  // Overridden by components with per-frame work (public in the override). A component whose
+  // class leaves one out is not called for it after the first frame: most have no per-frame
+  // work, and a frame visits thousands. Private, so no override can reach these defaults by a
+  // qualified call and switch itself off.
+  virtual void Update() { update_unused_ = true; }
+  virtual void LateUpdate() { late_update_unused_ = true; }
+
   Node* node_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
   bool enabled_called_ = false;  // OnEnable delivered and not yet matched by OnDisable
-  uint64_t sequence_ = 0;        // creation order
+  bool update_unused_ = false;
+  bool late_update_unused_ = false;
+  uint64_t sequence_ = 0;  // creation order
 };
 
 }  // namespace zv

@@ -96,7 +96,8 @@ void Engine::RemoveLive(Component* component) {
   }
 }
 
-void Engine::ForEachLive(const std::function<void(Component*)>& visit) {
+template <class Visit>
+void Engine::ForEachLive(Visit&& visit) {
   for (auto& [order, list] : live_) {
     walking_ = &list;
     // Index loop: components enabled during the walk may be inserted after this slot.
@@ -162,8 +163,8 @@ void Engine::UpdateComponents(bool late) {
       if (!guard || !c->enabled_called_) return;
     }
     if (late) {
-      c->LateUpdate();
-    } else {
+      if (!c->late_update_unused_) c->LateUpdate();
+    } else if (!c->update_unused_) {
       c->Update();
     }
   });

@@ -126,7 +126,9 @@ class Engine {
   using LiveList = std::vector<LiveSlot>;
   void AddLive(Component* component);
   void RemoveLive(Component* component);
-  void ForEachLive(const std::function<void(Component*)>& visit);
+  // Defined in engine.cpp: the frame's hottest loop, with the visit inlined.
+  template <class Visit>
+  void ForEachLive(Visit&& visit);
   std::map<int, LiveList> live_;
   const LiveList* walking_ = nullptr;
   size_t walking_index_ = 0;

@@ -135,6 +135,29 @@ TEST(Node, ComponentsSwitchedDuringAFrameRunOnceInCreationOrder) {
                                      "s:LateUpdate", "b:LateUpdate", "c:LateUpdate"}));
 }
 
+// The engine stops calling a per-frame hook a class leaves out; the one it has keeps running,
+// also when an intermediate class in between has neither.
+struct OnlyLate : Component {
+  int late = 0;
+  void LateUpdate() override { ++late; }
+};
+struct NoPerFrameWork : Component {};
+struct UpdatesBelowAPlainBase : NoPerFrameWork {
+  int updates = 0;
+  void Update() override { ++updates; }
+};
+
+TEST(Node, APerFrameHookAClassLeavesOutDoesNotStopTheOneItHas) {
+  Engine engine;
+  Node* n = engine.scenes().active().CreateRoot("n");
+  auto* late = n->AddComponent<OnlyLate>();
+  auto* leaf = n->AddComponent<UpdatesBelowAPlainBase>();
+  n->AddComponent<NoPerFrameWork>();
+  for (int i = 0; i < 3; ++i) engine.Step();
+  EXPECT_EQ(late->late, 3);
+  EXPECT_EQ(leaf->updates, 3);
+}
+
 TEST(Node, ReparentingKeepsWorldPositionWhenAsked) {
   Engine engine;
   Node* a = engine.scenes().active().CreateRoot("a");
