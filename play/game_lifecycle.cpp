@@ -476,20 +476,3 @@ void Game::SetBoardPanelsSorting(bool on) {
   if (auto* cover = noclickobj != nullptr ? noclickobj->GetComponent<zv::UiRoot>() : nullptr)
     cover->use_sorting_order = on;
 }
-
-zv::Vec2 Game::CheckCreateBlockPos(zv::Component* unit, float x, float y) {
-  zv::Node* n = unit->node();
-  for (;;) {
-    const zv::Vec3 own = n->position();
-    int same = 0;
-    for (zv::Node* container : {brickContainer, itemContainer, wallContainer}) {
-      for (const auto& child : container->children()) {
-        const zv::Vec3 p = child->position();
-        if (std::fabs(p.x - own.x) < 0.0001f && std::fabs(p.y - own.y) < 0.0001f) ++same;
-      }
-    }
-    if (same < 2) return {x, y};
-    y += 64.0f;
-    n->local_position = {x, y, 0.0f};
-  }
-}

@@ -175,6 +175,25 @@ float BrickPassBallMultiplier(int rows) {
   return kBrickPass[static_cast<size_t>(rows - 2)].ball_multiplier;
 }
 
+// A unit made out of sight shares its place with one already there: it goes up a cell until
+// it is alone.
+zv::Vec2 Game::CheckCreateBlockPos(zv::Component* unit, float x, float y) {
+  zv::Node* n = unit->node();
+  for (;;) {
+    const zv::Vec3 own = n->position();
+    int same = 0;
+    for (zv::Node* container : {brickContainer, itemContainer, wallContainer}) {
+      for (const auto& child : container->children()) {
+        const zv::Vec3 p = child->position();
+        if (std::fabs(p.x - own.x) < 0.0001f && std::fabs(p.y - own.y) < 0.0001f) ++same;
+      }
+    }
+    if (same < 2) return {x, y};
+    y += 64.0f;
+    n->local_position = {x, y, 0.0f};
+  }
+}
+
 zv::Routine Game::CreateStage(std::string stagenum, bool plusturn, bool linedestroy_lastline) {
   std::vector<zv::Ref<Brick>> flip;
   const bool replay = isballreturn && start_stage;
