@@ -52,6 +52,7 @@ class Component : public LiveObject {
  private:
   friend class Node;
   friend class Engine;
+  friend class LiveSet;
 
   // Overridden by components with per-frame work (public in the override). A component whose
   // class leaves one out is not called for it after the first frame: most have no per-frame

@@ -62,56 +62,18 @@ void Engine::OnComponentDetached(Component* component) {
   if (component->enabled_called_) RemoveLive(component);
 }
 
-namespace {
-template <class List>
-auto FindSlot(List& list, uint64_t sequence) {
-  return std::lower_bound(list.begin(), list.end(), sequence,
-                          [](const auto& slot, uint64_t value) { return slot.sequence < value; });
-}
-}  // namespace
-
 void Engine::AddLive(Component* component) {
-  LiveList& list = live_[component->execution_order()];
-  auto it = FindSlot(list, component->sequence_);
-  if (it != list.end() && it->sequence == component->sequence_) {
-    it->component = component;  // its old slot is still there
-    return;
-  }
-  const size_t at = static_cast<size_t>(it - list.begin());
-  if (&list == walking_ && at <= walking_index_) {
-    joining_.push_back(component);  // inserting here would shift the slot being visited
-    return;
-  }
-  list.insert(it, LiveSlot{component->sequence_, component});
+  const int order = component->execution_order();
+  live_.Add(component, order);
+  if (!component->update_unused_) updating_.Add(component, order);
+  if (!component->late_update_unused_) late_updating_.Add(component, order);
 }
 
 void Engine::RemoveLive(Component* component) {
-  std::erase(joining_, component);
-  auto found = live_.find(component->execution_order());
-  if (found == live_.end()) return;
-  auto it = FindSlot(found->second, component->sequence_);
-  if (it != found->second.end() && it->component == component) {
-    it->component = nullptr;
-    needs_compact_ = true;
-  }
-}
-
-template <class Visit>
-void Engine::ForEachLive(Visit&& visit) {
-  for (auto& [order, list] : live_) {
-    walking_ = &list;
-    // Index loop: components enabled during the walk may be inserted after this slot.
-    for (size_t i = 0; i < list.size(); ++i) {
-      walking_index_ = i;
-      if (Component* c = list[i].component) visit(c);
-    }
-    walking_ = nullptr;
-    auto joining = std::move(joining_);
-    joining_.clear();
-    for (Component* c : joining) {
-      if (c->enabled_called_) AddLive(c);
-    }
-  }
+  const int order = component->execution_order();
+  live_.Remove(component, order);
+  updating_.Remove(component, order);
+  late_updating_.Remove(component, order);
 }
 
 void Engine::ActivateComponent(Component* component) {
@@ -155,19 +117,22 @@ void Engine::QueueDestroy(Node* node) {
 }
 
 void Engine::UpdateComponents(bool late) {
-  ForEachLive([late](Component* c) {
-    if (!c->started_) {
-      c->started_ = true;
-      Ref<Component> guard(c);
-      c->Start();
-      if (!guard || !c->enabled_called_) return;
-    }
-    if (late) {
-      if (!c->late_update_unused_) c->LateUpdate();
-    } else if (!c->update_unused_) {
-      c->Update();
-    }
-  });
+  LiveSet& set = late ? late_updating_ : updating_;
+  set.ForEach(
+      [late](Component* c) {
+        if (!c->started_) {
+          c->started_ = true;
+          Ref<Component> guard(c);
+          c->Start();
+          if (!guard || !c->enabled_called_) return;
+        }
+        if (late) {
+          c->LateUpdate();
+        } else {
+          c->Update();
+        }
+      },
+      [late](Component* c) { return !(late ? c->late_update_unused_ : c->update_unused_); });
 }
 
 void Engine::Step(float unscaled_delta) {
@@ -197,19 +162,17 @@ void Engine::FlushDestroys() {
 }
 
 void Engine::Compact() {
-  if (!needs_compact_) return;
-  needs_compact_ = false;
-  for (auto& [order, list] : live_) {
-    std::erase_if(list, [](const LiveSlot& slot) { return slot.component == nullptr; });
-  }
+  live_.Compact();
+  updating_.Compact();
+  late_updating_.Compact();
 }
 
 void Engine::SendApplicationPause(bool paused) {
-  ForEachLive([paused](Component* c) { c->OnApplicationPause(paused); });
+  live_.ForEach([paused](Component* c) { c->OnApplicationPause(paused); });
 }
 
 void Engine::SendApplicationFocus(bool focused) {
-  ForEachLive([focused](Component* c) { c->OnApplicationFocus(focused); });
+  live_.ForEach([focused](Component* c) { c->OnApplicationFocus(focused); });
 }
 
 }  // namespace zv

@@ -10,6 +10,7 @@
 #include "platform/engine/component_types.h"
 #include "platform/engine/input.h"
 #include "platform/engine/layers.h"
+#include "platform/engine/live_set.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/routine_runner.h"
 #include "platform/engine/scene_manager.h"
@@ -114,26 +115,14 @@ class Engine {
   bool render_this_frame_ = true;
   bool quit_requested_ = false;
 
-  // The enabled components (OnEnable delivered, no OnDisable since) by execution order, in
-  // creation order: a frame visits only these, however many sit in pools or hidden trees.
-  // Removed slots are nulled and compacted after the frame; one enabled while its list is
-  // walked joins in place when it comes later in the order (and runs this frame), else once the
-  // walk has passed (as it would have been passed already).
-  struct LiveSlot {
-    uint64_t sequence = 0;
-    Component* component = nullptr;
-  };
-  using LiveList = std::vector<LiveSlot>;
+  // The enabled components (OnEnable delivered, no OnDisable since); of them, the ones an
+  // Update walk and a LateUpdate walk visit: a component leaves those once it is seen to have
+  // no such hook, so a frame walks only the components with per-frame work.
   void AddLive(Component* component);
   void RemoveLive(Component* component);
-  // Defined in engine.cpp: the frame's hottest loop, with the visit inlined.
-  template <class Visit>
-  void ForEachLive(Visit&& visit);
-  std::map<int, LiveList> live_;
-  const LiveList* walking_ = nullptr;
-  size_t walking_index_ = 0;
-  std::vector<Component*> joining_;
-  bool needs_compact_ = false;
+  LiveSet live_;
+  LiveSet updating_;
+  LiveSet late_updating_;
   uint64_t next_sequence_ = 1;
   std::vector<Ref<Node>> destroy_queue_;
   int batch_depth_ = 0;

@@ -100,8 +100,10 @@ void PhysicsWorld::Refresh() {
   // hold that cannot see what the hold keeps, so the look is taken again once it is over.
   const bool recheck = recheck_hold_ != 0 && (!held || recheck_hold_ != hold_number_);
   if (placements_dirty_ || recheck) {
+    // Only a change seen inside a hold calls for another look after it; the look taken
+    // again in a later hold reads every placement afresh and so needs none itself.
+    recheck_hold_ = held && placements_dirty_ ? hold_number_ : 0;
     placements_dirty_ = false;
-    recheck_hold_ = held ? hold_number_ : 0;
     for (Collider* c : enabled_) {
       c->world_shape();
       if (c->grid_version_ != c->place_version_) File(*c);

@@ -206,6 +206,8 @@ AnimationState* Animation::State(const std::string& name) {
 }
 
 void Animation::LateUpdate() {
+  // Most clips rest (a board's bricks play theirs once, as they appear).
+  if (!is_playing()) return;
   const Time& t = Engine::current().time();
   Advance(ignore_time_scale ? t.unscaled_delta : t.delta);
 }
@@ -217,7 +219,6 @@ void Animation::Sample() {
 }
 
 void Animation::Advance(float delta) {
-  Ref<Animation> self(this);
   for (auto& [n, s] : states_) {
     if (!s.enabled || !s.clip) continue;
     const AnimationClip& clip = *s.clip;
@@ -229,6 +230,7 @@ void Animation::Advance(float delta) {
                                               (before == 0.0f && e.time == 0.0f && delta > 0)
                                         : (e.time < before && e.time >= s.time);
       if (!crossed) continue;
+      const Ref<Animation> self(this);  // a handler may destroy this
       auto handlers = on_event;
       for (auto& h : handlers) h(e.name);
       if (!self) return;
@@ -255,6 +257,7 @@ void Animation::Advance(float delta) {
     if (finished) {
       s.enabled = false;
       s.time = 0.0f;
+      const Ref<Animation> self(this);
       auto handlers = on_finished;
       const std::string name = n;
       for (auto& h : handlers) h(name);

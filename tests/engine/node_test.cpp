@@ -136,7 +136,8 @@ TEST(Node, ComponentsSwitchedDuringAFrameRunOnceInCreationOrder) {
 }
 
 // The engine stops calling a per-frame hook a class leaves out; the one it has keeps running,
-// also when an intermediate class in between has neither.
+// also when an intermediate class in between has neither, and after the node was switched off
+// and on again. A component that destroys its node in its Update is not looked at again.
 struct OnlyLate : Component {
   int late = 0;
   void LateUpdate() override { ++late; }
@@ -146,6 +147,13 @@ struct UpdatesBelowAPlainBase : NoPerFrameWork {
   int updates = 0;
   void Update() override { ++updates; }
 };
+struct DestroysItsNode : Component {
+  int* updates = nullptr;
+  void Update() override {
+    ++*updates;
+    Node::DestroyImmediate(node());
+  }
+};
 
 TEST(Node, APerFrameHookAClassLeavesOutDoesNotStopTheOneItHas) {
   Engine engine;
@@ -153,9 +161,19 @@ TEST(Node, APerFrameHookAClassLeavesOutDoesNotStopTheOneItHas) {
   auto* late = n->AddComponent<OnlyLate>();
   auto* leaf = n->AddComponent<UpdatesBelowAPlainBase>();
   n->AddComponent<NoPerFrameWork>();
+  int destroyer_updates = 0;
+  for (int i = 0; i < 2; ++i) {
+    Node* doomed = engine.scenes().active().CreateRoot("doomed");
+    doomed->AddComponent<DestroysItsNode>()->updates = &destroyer_updates;
+  }
   for (int i = 0; i < 3; ++i) engine.Step();
-  EXPECT_EQ(late->late, 3);
-  EXPECT_EQ(leaf->updates, 3);
+  n->SetActive(false);
+  engine.Step();
+  n->SetActive(true);
+  engine.Step();
+  EXPECT_EQ(late->late, 4);
+  EXPECT_EQ(leaf->updates, 4);
+  EXPECT_EQ(destroyer_updates, 2);
 }
 
 TEST(Node, ReparentingKeepsWorldPositionWhenAsked) {

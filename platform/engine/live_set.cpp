@@ -1,0 +1,49 @@
+#include "platform/engine/live_set.h"
+
+#include <algorithm>
+
+namespace zv {
+
+namespace {
+template <class List>
+auto FindSlot(List& list, uint64_t sequence) {
+  return std::lower_bound(list.begin(), list.end(), sequence,
+                          [](const auto& slot, uint64_t value) { return slot.sequence < value; });
+}
+}  // namespace
+
+void LiveSet::Add(Component* component, int order) {
+  List& list = lists_[order];
+  auto it = FindSlot(list, component->sequence_);
+  if (it != list.end() && it->sequence == component->sequence_) {
+    it->component = component;  // its old slot is still there
+    return;
+  }
+  const size_t at = static_cast<size_t>(it - list.begin());
+  if (&list == walking_ && at <= walking_index_) {
+    joining_.emplace_back(component, order);  // inserting here would shift the visited slot
+    return;
+  }
+  list.insert(it, Slot{component->sequence_, component});
+}
+
+void LiveSet::Remove(Component* component, int order) {
+  std::erase_if(joining_, [component](const auto& j) { return j.first == component; });
+  auto found = lists_.find(order);
+  if (found == lists_.end()) return;
+  auto it = FindSlot(found->second, component->sequence_);
+  if (it != found->second.end() && it->component == component) {
+    it->component = nullptr;
+    needs_compact_ = true;
+  }
+}
+
+void LiveSet::Compact() {
+  if (!needs_compact_) return;
+  needs_compact_ = false;
+  for (auto& [order, list] : lists_) {
+    std::erase_if(list, [](const Slot& slot) { return slot.component == nullptr; });
+  }
+}
+
+}  // namespace zv
