@@ -94,11 +94,12 @@ zv::Routine StartManager::StartBtn_Ani() {
   co_await zv::WaitSeconds{kStepWait};
 
   // 2: the stored globals (read once: the consent scene may have read them already), effect
-  // pools, the unfinished stage and the customer-service id.
+  // pools, the unfinished stage, the nickname word filters and the customer-service id.
   GlobalVariables& globals = *GlobalVariables::Instance();
   if (!globals.IsInitialized()) globals.Initialize();
   FillPoolsOnce(&Account::m_datais_created3, &GameUnitFactory::CreatePool3);
   LoadData_stage();
+  Account::Instance()->GetFilterList();
   if (Account::Instance()->m_userid.empty()) AdMgr::Instance()->start_CsNameCreate();
   co_await zv::WaitSeconds{kStepWait};
 

@@ -149,6 +149,7 @@ TEST(BootScene, FirstRunPlaysStageOneAndTheNextStartEndsInTheLobby) {
     EXPECT_EQ(run.account().m_LastLanguage, "JP");
     EXPECT_EQ(run.account().m_Language_device, "JP");
     EXPECT_EQ(Count(Events(dir), "stage_a_0001_start"), 1);
+    EXPECT_FALSE(run.account().Filter_US.empty());  // the nickname filters came with the boot
     SaveDataUtility::Save();  // as play does
   }
   {
