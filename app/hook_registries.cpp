@@ -58,10 +58,13 @@ void FillUnitHooks(UnitHooks& u) {
 // In the play scene the end-of-play screen leads to the ranking screens.
 void FillRankingUiHooks(RankingUiHooks& r) {
   r.game_open_create_nickname = [] {
-    if (const auto& open = CurrentPlayScreens().open_nickname_popup) open(nullptr);
+    Game* game = Game::instance;
+    if (game != nullptr && game->gameClearPanel != nullptr)
+      game->gameClearPanel->Open_CreateNickname();
   };
   r.game_open_rank_list = [] {
-    if (const auto& open = CurrentPlayScreens().open_rank_list) open(nullptr);
+    Game* game = Game::instance;
+    if (game != nullptr && game->gameClearPanel != nullptr) game->gameClearPanel->Open_RankList();
   };
   // The ranking screens: the lobby reaches them directly until its own panel opens them.
   r.close_nickname_popup = CloseNicknamePopup;

@@ -605,8 +605,8 @@ class Game : public zv::Component {
   void OnContinueOfferAnswer(MessageBox::ResultType result);
   void OpenContinueOffer();
   void HidePlayPieces();
-  // Pays the mode gauge filled `fills` times; the end-of-play screen's pluscarat (2, or 0).
-  int PayModeGauge(int fills);
+  // Pays a filled mode gauge; the end-of-play screen's pluscarat (2, or 0).
+  int PayModeGauge(bool filled);
   void SwapToSquareBanner();
 
   // Unfinished-stage record and its resume (stage_record.cpp, stage_resume.cpp).

@@ -270,10 +270,10 @@ zv::Routine Game::EndAfterLoss() {
   }
   const int addstar = stage_rules::ClassicStars(level);
   const int beforecount = account.m_currentstarcount_mode;
-  const int fills =
+  const bool filled =
       stage_rules::FillGauge(account.m_currentstarcount_mode, addstar, stage_rules::kModeGauge);
   PlayServices::ReportScore(level + 1, 1);
-  const int pluscarat = PayModeGauge(fills);
+  const int pluscarat = PayModeGauge(filled);
   TimeManager::Instance()->AccelEnd();
   isgameClearPanelOn = true;
   m_process_gameover2_state = Step::ClassicEndShown;

@@ -55,6 +55,10 @@ class EndOfPlayScreen {
   virtual bool IsRankListClose() = 0;
   // The back key: answers ClearHome once the screen is up; false when it was not open.
   virtual bool ClearClose() = 0;
+  // The ranking screens, opened from here (also when a ranking exchange ends during play),
+  // so that the screen knows they are up.
+  virtual void Open_CreateNickname() = 0;
+  virtual void Open_RankList() = 0;
 
  protected:
   ~EndOfPlayScreen() = default;

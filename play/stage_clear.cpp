@@ -61,12 +61,12 @@ zv::Routine Game::ProcessGameClear_New() {
     co_await zv::NextFrame{};
     const int addstar = stage_rules::HundredBallStars(currentscore);
     const int beforecount = account.m_currentstarcount_mode;
-    const int fills =
+    const bool filled =
         stage_rules::FillGauge(account.m_currentstarcount_mode, addstar, stage_rules::kModeGauge);
     PlayServices::ReportScore(currentscore, 2);
     isgameClearPanelOn = true;
     HidePlayPieces();
-    const int pluscarat = PayModeGauge(fills);
+    const int pluscarat = PayModeGauge(filled);
     SwapToSquareBanner();
     TimeManager::Instance()->AccelEnd();
     OpenEndOfPlay(0, addstar, true, currentscore, beforecount, 0, pluscarat, {true, true, true});
@@ -141,12 +141,11 @@ zv::Routine Game::ProcessGameClear_New() {
   isgameclear_playing = false;
 }
 
-int Game::PayModeGauge(int fills) {
-  if (fills <= 0) return 0;
-  // Every 30 stars filled pays once; a big score can fill the gauge more than once.
-  Account::Instance()->m_myjewel += stage_rules::kGaugeReward * fills;
+int Game::PayModeGauge(bool filled) {
+  if (!filled) return 0;
+  Account::Instance()->m_myjewel += stage_rules::kGaugeReward;
   SaveDataUtility::Save();
-  for (int i = 0; i < fills; ++i) PlayServices::LogEvent("clear_mode_GaugeReward");
+  PlayServices::LogEvent("clear_mode_GaugeReward");
   return 2;
 }
 

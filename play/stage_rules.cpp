@@ -39,15 +39,12 @@ int HundredBallStars(int score) {
   return score > 0 ? score / kHundredBallStarScore : 0;
 }
 
-int FillGauge(int& gauge, int add, int size) {
-  if (add <= 0 || size <= 0) return 0;
+bool FillGauge(int& gauge, int add, int size) {
+  if (add <= 0 || size <= 0) return false;
   gauge += add;
-  int fills = 0;
-  while (gauge >= size) {
-    gauge -= size;
-    ++fills;
-  }
-  return fills;
+  if (gauge < size) return false;
+  gauge -= size;
+  return true;
 }
 
 int ReviewStarThreshold(int reviewcount) {

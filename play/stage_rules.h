@@ -31,10 +31,11 @@ int ClassicStars(int level);
 // Stars of a hundred-ball play: one per 4500 points.
 int HundredBallStars(int score);
 
-// Adds `add` stars to a gauge of `size`; every time the gauge fills it starts again from the
-// stars left over. Returns how many times it filled (each one pays kGaugeReward). A negative
-// `add` changes nothing.
-int FillGauge(int& gauge, int add, int size);
+// Adds `add` stars to a gauge of `size`; when that fills it, one fill is taken off and true is
+// returned (it pays kGaugeReward once). Stars beyond that one fill stay in the gauge for the
+// next end of play, which the end-of-play screen's single reward assumes. A negative `add`
+// changes nothing.
+bool FillGauge(int& gauge, int add, int size);
 
 // Total stars at which the review request is made for the n-th time (n from 0); -1 once the
 // ten requests are used up.

@@ -1,12 +1,12 @@
 #include "screens/screen_registration.h"
 
 #include "platform/engine/component_types.h"
+#include "screens/game_clear_panel.h"
 #include "screens/game_pause_panel.h"
 #include "screens/game_popup_cloud_panel.h"
 #include "screens/game_popup_continue_panel.h"
 #include "screens/game_popup_panel.h"
 #include "screens/game_popup_purchase_panel.h"
-#include "screens/interim/game_clear_panel.h"
 #include "screens/interim/game_popup_pass_navi_panel.h"
 #include "screens/interim/game_result_panel.h"
 #include "screens/interim/interim_popup.h"

@@ -25,12 +25,17 @@ void AudioSource::Deserialize(FieldReader& f) {
   }
   f.Read("loop", loop);
   f.Read("play_on_awake", play_on_awake);
+  f.Read("play_on_enable", play_on_enable);
   float v = volume_;
   if (f.Read("volume", v)) set_volume(v);
 }
 
 void AudioSource::Awake() {
   if (play_on_awake && clip) Play();
+}
+
+void AudioSource::OnEnable() {
+  if (play_on_enable && clip) Play();
 }
 
 void AudioSource::Play() {

@@ -15,11 +15,13 @@ class AudioSource : public Component {
   std::shared_ptr<AudioClip> clip;
   bool loop = false;
   bool play_on_awake = false;
+  bool play_on_enable = false;  // plays from the start each time its node is shown
 
   // Template fields: "clip" (a resource name such as "Audio/sound_reward"), "loop",
-  // "play_on_awake", "volume".
+  // "play_on_awake", "play_on_enable", "volume".
   void Deserialize(FieldReader& f) override;
   void Awake() override;
+  void OnEnable() override;
   void LateUpdate() override;
   void OnDisable() override;
   void OnDestroy() override;

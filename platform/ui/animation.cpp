@@ -109,6 +109,7 @@ void Animation::Deserialize(FieldReader& f) {
   f.Read("default_clip", default_clip);
   f.Read("play_automatically", play_automatically);
   f.Read("ignore_time_scale", ignore_time_scale);
+  f.Read("restart_on_enable", restart_on_enable);
   if (const Json* clips = f.Raw("clips"); clips != nullptr && clips->is_array()) {
     for (const auto& c : *clips) {
       auto clip = std::make_shared<AnimationClip>();
@@ -161,6 +162,12 @@ void Animation::Start() {
   }
   pending_files_.clear();
   if (play_automatically && !default_clip.empty() && !is_playing()) Play(default_clip);
+}
+
+void Animation::OnEnable() {
+  if (!restart_on_enable || default_clip.empty()) return;
+  if (AnimationState* s = State(default_clip)) s->time = 0.0f;
+  Play(default_clip);
 }
 
 bool Animation::Play(const std::string& name) {

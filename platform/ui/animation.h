@@ -58,12 +58,16 @@ class Animation : public Component {
   std::string default_clip;
   bool play_automatically = true;
   bool ignore_time_scale = false;
+  // Plays the default clip from its start each time the node is shown again (a star that
+  // pops in every time it appears).
+  bool restart_on_enable = false;
   std::vector<std::function<void(const std::string& event)>> on_event;
   std::vector<std::function<void(const std::string& clip)>> on_finished;
 
   int execution_order() const override { return 10000; }
   void Deserialize(FieldReader& f) override;
   void Start() override;
+  void OnEnable() override;
   void LateUpdate() override;
 
   void AddClip(std::shared_ptr<const AnimationClip> clip);

@@ -90,4 +90,19 @@ TEST_F(AudioTest, ATemplateSourceNamesItsClipAndSharesItWithOtherCopies) {
   EXPECT_TRUE(sa->is_playing());
 }
 
+TEST_F(AudioTest, APlayOnEnableSourcePlaysEachTimeItsNodeIsShown) {
+  engine->component_types().Register<zv::AudioSource>("AudioSource");
+  engine->templates().Define("Star", zv::Json::parse(R"({"name": "Star", "active": false,
+      "components": [{"type": "AudioSource", "clip": "Audio/sound_reward", "play_on_enable": true}]})"));
+  zv::Node* star = engine->templates().Instantiate("Star", nullptr);
+  auto* source = star->GetComponent<zv::AudioSource>();
+  EXPECT_EQ(source->plays(), 0);  // made hidden: silent
+  star->SetActive(true);
+  EXPECT_EQ(source->plays(), 1);
+  Step();
+  star->SetActive(false);
+  star->SetActive(true);
+  EXPECT_EQ(source->plays(), 2);
+}
+
 }  // namespace

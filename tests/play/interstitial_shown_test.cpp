@@ -9,8 +9,8 @@
 #include "core/account.h"
 #include "online/ad_mgr.h"
 #include "play/game.h"
-#include "screens/interim/game_clear_panel.h"
 #include "screens/interim/game_result_panel.h"
+#include "tests/play/end_screens_press.h"
 #include "tests/play/play_driver.h"
 #include "tests/play/stage_end_play.h"
 
@@ -40,8 +40,7 @@ TEST(InterstitialShown, LeavingStageFiftyShowsOneOverTheGame) {
   ASSERT_TRUE(h.WaitFor([&] { return g.isgameResultPanelOn && g.gameResultPanel != nullptr; }));
   static_cast<GameResultPanel*>(g.gameResultPanel)->Answer(MessageBox::ResultType::No);
   ASSERT_TRUE(h.WaitFor([&] { return g.isgameClearPanelOn && g.gameClearPanel != nullptr; }));
-  h.Step(40);
-  static_cast<GameClearPanel*>(g.gameClearPanel)->Answer(MessageBox::ResultType::ClearHome);
+  ASSERT_TRUE(end_screens::PressOnClearScreen(h, g, end_screens::kHomeLose));
   ASSERT_TRUE(ads.service()->showing());
   EXPECT_TRUE(Account::Instance()->m_ad_ShowInterstitial_ison);
   h.Step(30);

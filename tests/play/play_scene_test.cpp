@@ -32,8 +32,9 @@
 #include "playfield/brick.h"
 #include "playfield/character.h"
 #include "playfield/item.h"
-#include "screens/interim/game_clear_panel.h"
+#include "screens/game_clear_panel.h"
 #include "screens/interim/game_result_panel.h"
+#include "tests/play/end_screens_press.h"
 #include "tests/play/pause_menu_press.h"
 #include "tests/play/play_driver.h"
 #include "tests/playfield/log_capture.h"
@@ -173,9 +174,9 @@ TEST_F(PlayTest, BotClearsStageOneAndTheClearScreenLeadsToStageTwo) {
   EXPECT_GT(r.score, 0);
   GameClearPanel* panel = WaitForEndScreen();
   ASSERT_NE(panel, nullptr);
-  EXPECT_TRUE(panel->cleared());
-  EXPECT_EQ(panel->node()->Find("Group_Content/Score")->GetComponent<zv::Label>()->text,
-            "Score " + std::to_string(r.score));
+  EXPECT_TRUE(panel->iscleared);
+  EXPECT_EQ(h_.LabelText(end_screens::Below(panel, "GameClear/mode_top2/mode_normal/Label_stage")),
+            "Stage  1");
   ASSERT_NE(Account::Instance()->GetMapStarData(1), nullptr);
   EXPECT_GE(Account::Instance()->GetMapStarData(1)->clearstar, 1);
   auto* pools = ObjectPoolManager::Instance();
@@ -184,7 +185,7 @@ TEST_F(PlayTest, BotClearsStageOneAndTheClearScreenLeadsToStageTwo) {
   const int items = pools->LiveCount("Prefab/Unit/Item", "Item_Ball");
   EXPECT_GT(bricks, 0);
   EXPECT_EQ(balls->LiveCount("Prefab/Unit/NewBall", "Ball"), 110);
-  panel->Answer(MessageBox::ResultType::ClearNext);
+  ASSERT_TRUE(end_screens::PressOnClearScreen(h_, *d_.game(), end_screens::kNext));
   ASSERT_TRUE(h_.WaitFor(
       [&] { return d_.game() != nullptr && d_.game()->current_stage == 2 && d_.CanAim(); }, 600));
   EXPECT_EQ(Account::Instance()->select_stagenum, 2);
@@ -207,7 +208,7 @@ TEST_F(PlayTest, StageLostWhenBricksPassTheLastLine) {
   EXPECT_GT(d_.recalls() + turns, 0);
   GameClearPanel* panel = WaitForEndScreen();
   ASSERT_NE(panel, nullptr);
-  EXPECT_FALSE(panel->cleared());
+  EXPECT_FALSE(panel->iscleared);
   EXPECT_EQ(Account::Instance()->GetMapStarData(1), nullptr);
 }
 
@@ -228,7 +229,7 @@ TEST_F(PlayTest, HundredBallModeEndsAfterItsOneVolley) {
   const int score = d_.score();
   GameClearPanel* panel = WaitForEndScreen();
   ASSERT_NE(panel, nullptr);
-  EXPECT_EQ(panel->gamemode(), 1);
+  EXPECT_EQ(panel->_gamemode, 1);
   EXPECT_EQ(Account::Instance()->_100ballbestscore, score);
 }
 
@@ -251,7 +252,7 @@ TEST_F(PlayTest, ClassicModeRaisesTheLevelEachTurnAndEndsInALoss) {
   const int level = game().level;
   GameClearPanel* panel = WaitForEndScreen();
   ASSERT_NE(panel, nullptr);
-  EXPECT_EQ(panel->gamemode(), 2);
+  EXPECT_EQ(panel->_gamemode, 2);
   EXPECT_EQ(Account::Instance()->m_classicbestscore, level + 1);  // the score shown is level + 1
 }
 

@@ -39,6 +39,8 @@ class RecordingEndScreen : public Panel, public EndOfPlayScreen {
   bool IsRankCreateClose() override { return false; }
   bool IsRankListClose() override { return false; }
   bool ClearClose() override { return false; }
+  void Open_CreateNickname() override {}
+  void Open_RankList() override {}
   void Answer(MessageBox::ResultType r) {
     Close();
     if (auto cb = std::move(callback_)) cb(r);

@@ -10,8 +10,8 @@
 #include "core/account.h"
 #include "platform/ui/label.h"
 #include "play/game.h"
-#include "screens/interim/game_clear_panel.h"
 #include "screens/interim/game_result_panel.h"
+#include "tests/play/end_screens_press.h"
 #include "tests/play/pause_menu_press.h"
 #include "tests/play/play_driver.h"
 #include "tests/play/stage_end_play.h"
@@ -45,14 +45,13 @@ TEST(ScriptedGame, ClearNextLossContinueAndHome) {
     outcome = d.PlayTurn(d.BotAngle(turn));
   ASSERT_EQ(outcome, PlayOutcome::Clear);
   ASSERT_TRUE(h.WaitFor([&] { return d.game()->isgameClearPanelOn; }));
-  auto* clear = dynamic_cast<GameClearPanel*>(d.game()->gameClearPanel);
-  ASSERT_NE(clear, nullptr);
-  h.Step(40);  // the screen's opening tweens
+  ASSERT_NE(d.game()->gameClearPanel, nullptr);
+  h.Step(110);  // the stars and the gauge
   EXPECT_TRUE(h.Screenshot(shots / "stage_clear.png"));
 
   Game* first = d.game();
   zv::Ref<Game> first_alive(first);
-  ASSERT_TRUE(h.Press(ButtonOf(clear, "Button_Next")));
+  ASSERT_TRUE(end_screens::PressOnClearScreen(h, *first, end_screens::kNext));
   ASSERT_TRUE(h.WaitFor([&] { return !first_alive && d.game() != nullptr; }, 300));
   EXPECT_EQ(Account::Instance()->select_stagenum, 2);
   ASSERT_TRUE(d.WaitUntilCanAim());

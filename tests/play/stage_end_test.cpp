@@ -11,7 +11,7 @@
 #include "play/game.h"
 #include "play/play_hooks.h"
 #include "play/stage_rules.h"
-#include "screens/interim/game_clear_panel.h"
+#include "screens/game_clear_panel.h"
 #include "screens/interim/game_result_panel.h"
 #include "tests/play/stage_end_fixture.h"
 
@@ -110,15 +110,19 @@ TEST_F(StageEnd, AReplayWithFewerStarsPaysNothingAndKeepsTheBest) {
   EXPECT_EQ(account().GetMapStarData(7)->clearstar, 3);
 }
 
-TEST_F(StageEnd, HundredBallGaugePaysOncePerThirtyStars) {
+// One fill and its 20 carat per end of play, as the screen shows it; the stars beyond a fill
+// wait for the next end of play.
+TEST_F(StageEnd, HundredBallGaugePaysOneFillAndCarriesTheRest) {
   Start(1, 1);
   account().m_currentstarcount_mode = 0;
   account().m_myjewel = 0;
-  game().currentscore = 65 * 4500;  // 65 stars: the gauge fills twice
+  game().currentscore = 65 * 4500;  // 65 stars
   game().ChangeState(Game::State::GameClear);
-  ASSERT_NE(WaitForClearScreen(), nullptr);
-  EXPECT_EQ(account().m_currentstarcount_mode, 5);
-  EXPECT_EQ(account().m_myjewel, 40);
+  GameClearPanel* screen = WaitForClearScreen();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(account().m_currentstarcount_mode, 35);
+  EXPECT_EQ(account().m_myjewel, 20);
+  EXPECT_EQ(screen->shown_carat(), 0);
 }
 
 TEST_F(StageEnd, ContinueForCaratClearsTheBottomAndGoesBackToAiming) {
@@ -195,7 +199,7 @@ TEST_F(StageEnd, ACaratContinueTheBalanceNoLongerCoversEndsThePlay) {
   offer->Answer(MessageBox::ResultType::Yes);  // past the offer's own check
   GameClearPanel* screen = WaitForClearScreen();
   ASSERT_NE(screen, nullptr);
-  EXPECT_FALSE(screen->cleared());
+  EXPECT_FALSE(screen->iscleared);
   EXPECT_EQ(account().m_myjewel, 50);
   EXPECT_EQ(game().continue_count, 0);
 }
@@ -210,7 +214,7 @@ TEST_F(StageEnd, GivingUpShowsTheFailedStage) {
   offer->Answer(MessageBox::ResultType::No);
   GameClearPanel* screen = WaitForClearScreen();
   ASSERT_NE(screen, nullptr);
-  EXPECT_FALSE(screen->cleared());
+  EXPECT_FALSE(screen->iscleared);
   EXPECT_TRUE(Logged("\"stage_fail\""));
   EXPECT_EQ(account().GetMapStarData(5)->clearstar, 2);
 }

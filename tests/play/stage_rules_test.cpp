@@ -42,20 +42,23 @@ TEST(StageRules, ClassicAndHundredBallStars) {
   EXPECT_EQ(HundredBallStars(-10), 0);
 }
 
-TEST(StageRules, GaugePaysOncePerFill) {
+TEST(StageRules, GaugePaysOneFillPerEndOfPlay) {
   struct Case {
-    int gauge, add, size, left, fills;
+    int gauge, add, size, left;
+    bool filled;
   };
   const Case cases[] = {
-      {14, 3, 15, 2, 1},                      // stage gauge: first three-star clear
-      {29, 2, 30, 1, 1},                      // mode gauge
-      {20, 12, 30, 2, 1},                     // classic
-      {10, 8, 30, 18, 0}, {0, 65, 30, 5, 2},  // a big hundred-ball score fills the gauge twice
-      {29, 91, 30, 0, 4}, {5, -2, 15, 5, 0},  // a replay with fewer stars changes nothing
+      {14, 3, 15, 2, true},   // stage gauge: first three-star clear
+      {29, 2, 30, 1, true},   // mode gauge
+      {20, 12, 30, 2, true},  // classic
+      {10, 8, 30, 18, false},
+      {0, 65, 30, 35, true},  // a big hundred-ball score: the rest waits for the next play
+      {29, 91, 30, 90, true},
+      {5, -2, 15, 5, false},  // a replay with fewer stars changes nothing
   };
   for (const Case& c : cases) {
     int gauge = c.gauge;
-    EXPECT_EQ(FillGauge(gauge, c.add, c.size), c.fills) << c.gauge << "+" << c.add;
+    EXPECT_EQ(FillGauge(gauge, c.add, c.size), c.filled) << c.gauge << "+" << c.add;
     EXPECT_EQ(gauge, c.left) << c.gauge << "+" << c.add;
   }
 }

@@ -187,6 +187,26 @@ TEST_F(Motion, NamedClipPlaysFromItsTimeAtItsSpeedWithEventsAndEnds) {
   EXPECT_EQ(finished.size(), 2u);
 }
 
+// A clip told to restart on enable plays from its start each time its node is shown again,
+// however far it had got.
+TEST_F(Motion, ARestartOnEnableClipStartsOverWhenShownAgain) {
+  auto* anim = target->AddComponent<zv::Animation>();
+  auto clip = std::make_shared<zv::AnimationClip>();
+  std::string error;
+  ASSERT_TRUE(zv::AnimationClip::FromJson(ClipJson(), *clip, error)) << error;
+  anim->play_automatically = false;
+  anim->restart_on_enable = true;
+  anim->AddClip(clip);
+  for (int showing = 0; showing < 2; ++showing) {
+    target->SetActive(false);
+    target->SetActive(true);
+    EXPECT_TRUE(anim->IsPlaying("WarningRuby"));
+    EXPECT_NEAR(target->local_position.y, 200.0f, 1e-3f);
+    Step(10);
+    EXPECT_GT(anim->State("WarningRuby")->time, 0.1f);
+  }
+}
+
 TEST_F(Motion, BadClipsAreRefusedWithAReason) {
   const char* bad[] = {
       R"({"tracks": []})",                                                         // no name
