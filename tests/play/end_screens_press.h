@@ -1,12 +1,14 @@
 #pragma once
 // Drives the end-of-play screen, the continue offer and the brick-pass introduction through
 // their buttons, as a player would: node paths below each screen's root.
+#include <optional>
 #include <string>
 
 #include "core/panel.h"
 #include "platform/engine/node.h"
 #include "platform/ui/button.h"
 #include "play/game.h"
+#include "play/play_screens.h"
 #include "tests/harness/harness.h"
 
 namespace end_screens {
@@ -40,13 +42,18 @@ std::string Below(Screen* screen, const std::string& below) {
   return panel != nullptr ? PathOf(panel->node()) + "/" + below : std::string();
 }
 
-// Steps until the target at `path` takes presses (at most `frames`), then presses it.
+// Steps until the target at `path` takes presses and has come to rest (a screen sliding in
+// moves it between the press and the release), at most `frames`, then presses it.
 inline bool PressWhenOn(Harness& h, const std::string& path, int frames = 300) {
+  std::optional<zv::Vec2> last;
   const bool on = h.WaitFor(
       [&] {
         zv::Node* n = h.Find(path);
         auto* t = n != nullptr ? n->GetComponent<zv::PressTarget>() : nullptr;
-        return t != nullptr && !t->disabled && n->active_in_hierarchy();
+        const std::optional<zv::Vec2> at = h.ReferenceCenter(path);
+        const bool still = at && last && at->x == last->x && at->y == last->y;
+        last = at;
+        return t != nullptr && !t->disabled && n->active_in_hierarchy() && still;
       },
       frames);
   return on && h.Press(path);

@@ -9,7 +9,6 @@
 #include "core/account.h"
 #include "online/ad_mgr.h"
 #include "play/game.h"
-#include "screens/interim/game_result_panel.h"
 #include "tests/play/end_screens_press.h"
 #include "tests/play/play_driver.h"
 #include "tests/play/stage_end_play.h"
@@ -38,7 +37,7 @@ TEST(InterstitialShown, LeavingStageFiftyShowsOneOverTheGame) {
   Game& g = *d.game();
   g.ChangeState(Game::State::GameOver);
   ASSERT_TRUE(h.WaitFor([&] { return g.isgameResultPanelOn && g.gameResultPanel != nullptr; }));
-  static_cast<GameResultPanel*>(g.gameResultPanel)->Answer(MessageBox::ResultType::No);
+  ASSERT_TRUE(end_screens::PressOnOffer(h, g, end_screens::kOfferGiveUp));
   ASSERT_TRUE(h.WaitFor([&] { return g.isgameClearPanelOn && g.gameClearPanel != nullptr; }));
   ASSERT_TRUE(end_screens::PressOnClearScreen(h, g, end_screens::kHomeLose));
   ASSERT_TRUE(ads.service()->showing());

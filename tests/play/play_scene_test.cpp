@@ -33,7 +33,6 @@
 #include "playfield/character.h"
 #include "playfield/item.h"
 #include "screens/game_clear_panel.h"
-#include "screens/interim/game_result_panel.h"
 #include "tests/play/end_screens_press.h"
 #include "tests/play/pause_menu_press.h"
 #include "tests/play/play_driver.h"
@@ -71,7 +70,7 @@ class PlayTest : public ::testing::Test {
           if (g == nullptr) return false;
           // A game over may offer a continue first: decline it.
           if (g->isgameResultPanelOn && g->gameResultPanel != nullptr)
-            static_cast<GameResultPanel*>(g->gameResultPanel)->Answer(MessageBox::ResultType::No);
+            end_screens::PressOnOffer(h_, *g, end_screens::kOfferGiveUp);
           if (g->isgameClearPanelOn && g->gameClearPanel != nullptr)
             panel = static_cast<GameClearPanel*>(g->gameClearPanel);
           return panel != nullptr;

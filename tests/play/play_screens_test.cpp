@@ -11,7 +11,7 @@
 #include "platform/ui/label.h"
 #include "play/game.h"
 #include "play/play_screens.h"
-#include "screens/interim/game_result_panel.h"
+#include "screens/game_result_panel.h"
 #include "tests/play/play_driver.h"
 #include "tests/play/stage_end_play.h"
 
@@ -155,7 +155,11 @@ TEST_F(PlayScreensSeam, TheCaratLabelFollowsABalanceChangedByAScreenAtOnce) {
   g.continue_count = 2;
   g.ChangeState(Game::State::GameOver);
   ASSERT_TRUE(h_.WaitFor([&] { return g.isgameResultPanelOn && g.gameResultPanel != nullptr; }));
-  static_cast<GameResultPanel*>(g.gameResultPanel)->OnClickVideo();
+  // As when a video from the third offer has closed with its reward.
+  auto* offer = static_cast<GameResultPanel*>(g.gameResultPanel);
+  account.m_videoview_result = true;
+  offer->m_viewvideo_end = true;
+  h_.Step(2);
   EXPECT_EQ(g.m_my_carat->text, "630");
   EXPECT_FALSE(account.m_resultviewad_30);
 }

@@ -10,26 +10,12 @@
 #include "core/account.h"
 #include "platform/ui/label.h"
 #include "play/game.h"
-#include "screens/interim/game_result_panel.h"
 #include "tests/play/end_screens_press.h"
 #include "tests/play/pause_menu_press.h"
 #include "tests/play/play_driver.h"
 #include "tests/play/stage_end_play.h"
 
 namespace {
-
-std::string PathOf(const zv::Node* n) {
-  std::string path = n->name();
-  for (const zv::Node* p = n->parent(); p != nullptr; p = p->parent())
-    path = p->name() + "/" + path;
-  return path;
-}
-
-// The path of a button of the open screen `panel`.
-std::string ButtonOf(const zv::Component* panel, const char* name) {
-  const zv::Node* button = panel->node()->FindDeep(name);
-  return button != nullptr ? PathOf(button) : std::string();
-}
 
 TEST(ScriptedGame, ClearNextLossContinueAndHome) {
   Harness h;
@@ -70,7 +56,7 @@ TEST(ScriptedGame, ClearNextLossContinueAndHome) {
   ASSERT_TRUE(h.WaitFor([&] { return g.isgameResultPanelOn && g.gameResultPanel != nullptr; }));
   h.Step(30);
   EXPECT_TRUE(h.Screenshot(shots / "continue.png"));
-  ASSERT_TRUE(h.Press(ButtonOf(static_cast<GameResultPanel*>(g.gameResultPanel), "Button_Carat")));
+  ASSERT_TRUE(end_screens::PressOnOffer(h, g, end_screens::kOfferCarat));
   ASSERT_TRUE(h.WaitFor([&] { return g.state == Game::State::Control; }, 300));
   EXPECT_EQ(g.continue_count, 1);
   EXPECT_EQ(Account::Instance()->m_myjewel, 400);
@@ -81,8 +67,7 @@ TEST(ScriptedGame, ClearNextLossContinueAndHome) {
   EXPECT_TRUE(after == PlayOutcome::Aim || after == PlayOutcome::Loss) << ToString(after);
   if (after == PlayOutcome::Loss) {
     ASSERT_TRUE(h.WaitFor([&] { return g.isgameResultPanelOn; }));
-    ASSERT_TRUE(
-        h.Press(ButtonOf(static_cast<GameResultPanel*>(g.gameResultPanel), "Button_Carat")));
+    ASSERT_TRUE(end_screens::PressOnOffer(h, g, end_screens::kOfferCarat));
     ASSERT_TRUE(h.WaitFor([&] { return g.state == Game::State::Control; }, 300));
   }
   ASSERT_TRUE(d.WaitUntilCanAim());

@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "core/account.h"
+#include "core/back_button_handler.h"
 #include "core/save_data_utility.h"
 #include "play/game.h"
 #include "play/play_hooks.h"
 #include "play/stage_rules.h"
 #include "screens/game_clear_panel.h"
-#include "screens/interim/game_result_panel.h"
+#include "screens/game_result_panel.h"
+#include "tests/play/end_screens_press.h"
 #include "tests/play/stage_end_fixture.h"
 
 namespace {
@@ -26,6 +28,15 @@ class StageEnd : public StageEndTest {
   GameResultPanel* WaitForContinueOffer() {
     WaitFor([&] { return game().isgameResultPanelOn && game().gameResultPanel != nullptr; });
     return dynamic_cast<GameResultPanel*>(game().gameResultPanel);
+  }
+  // Continue for carat and give up through the offer's buttons; a video's continue, and a
+  // carat continue past the offer's own balance check, as the offer answers them.
+  bool PressOffer(const std::string& button) {
+    return end_screens::PressOnOffer(h_, game(), button);
+  }
+  static void AnswerAsTheOffer(GameResultPanel* offer, MessageBox::ResultType r) {
+    offer->result = r;
+    offer->Close();
   }
 };
 
@@ -146,11 +157,11 @@ TEST_F(StageEnd, ContinueForCaratClearsTheBottomAndGoesBackToAiming) {
   game().ChangeState(Game::State::GameOver);
   GameResultPanel* offer = WaitForContinueOffer();
   ASSERT_NE(offer, nullptr);
-  EXPECT_EQ(offer->price(), 100);
+  EXPECT_EQ(offer->_continue_jewel, 100);
   // The offer drops the unfinished stage; the continue writes it again.
   EXPECT_FALSE(SaveDataUtility::Load_Stage(SaveDataUtility::kStageKey).has_value());
   const int before = game().before_ballcount;
-  offer->Answer(MessageBox::ResultType::Yes);
+  ASSERT_TRUE(PressOffer(end_screens::kOfferCarat));
   ASSERT_TRUE(WaitFor([&] { return game().state == Game::State::Control; }, 300));
   EXPECT_EQ(account().m_myjewel, 50);
   EXPECT_EQ(bricks_on_bottom_lines(), 0);
@@ -182,8 +193,12 @@ TEST_F(StageEnd, ContinuePricesRiseAndAVideoContinueIsFree) {
     game().ChangeState(Game::State::GameOver);
     GameResultPanel* offer = WaitForContinueOffer();
     ASSERT_NE(offer, nullptr);
-    EXPECT_EQ(offer->price(), s.price_shown);
-    offer->Answer(s.answer);
+    EXPECT_EQ(offer->_continue_jewel, s.price_shown);
+    if (s.answer == MessageBox::ResultType::Yes) {
+      ASSERT_TRUE(PressOffer(end_screens::kOfferCarat));
+    } else {
+      AnswerAsTheOffer(offer, s.answer);
+    }
     ASSERT_TRUE(WaitFor([&] { return game().state == Game::State::Control; }, 300));
     EXPECT_EQ(account().m_myjewel, s.carat_after);
   }
@@ -196,11 +211,26 @@ TEST_F(StageEnd, ACaratContinueTheBalanceNoLongerCoversEndsThePlay) {
   game().ChangeState(Game::State::GameOver);
   GameResultPanel* offer = WaitForContinueOffer();
   ASSERT_NE(offer, nullptr);
-  offer->Answer(MessageBox::ResultType::Yes);  // past the offer's own check
+  AnswerAsTheOffer(offer, MessageBox::ResultType::Yes);  // past the offer's own check
   GameClearPanel* screen = WaitForClearScreen();
   ASSERT_NE(screen, nullptr);
   EXPECT_FALSE(screen->iscleared);
   EXPECT_EQ(account().m_myjewel, 50);
+  EXPECT_EQ(game().continue_count, 0);
+}
+
+// The back key on the offer gives up, as the give-up button does.
+TEST_F(StageEnd, TheBackKeyOnTheContinueOfferGivesUp) {
+  Start(5);
+  // The back-key handler the boot scene leaves for the whole run.
+  h_.engine().scenes().active().CreateRoot("Keys")->AddComponent<BackButtonHandler>();
+  game().ChangeState(Game::State::GameOver);
+  ASSERT_NE(WaitForContinueOffer(), nullptr);
+  Step(30);
+  h_.engine().input().QueueBackKey();
+  GameClearPanel* screen = WaitForClearScreen();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_FALSE(screen->iscleared);
   EXPECT_EQ(game().continue_count, 0);
 }
 
@@ -211,7 +241,7 @@ TEST_F(StageEnd, GivingUpShowsTheFailedStage) {
   game().ChangeState(Game::State::GameOver);
   GameResultPanel* offer = WaitForContinueOffer();
   ASSERT_NE(offer, nullptr);
-  offer->Answer(MessageBox::ResultType::No);
+  ASSERT_TRUE(PressOffer(end_screens::kOfferGiveUp));
   GameClearPanel* screen = WaitForClearScreen();
   ASSERT_NE(screen, nullptr);
   EXPECT_FALSE(screen->iscleared);
@@ -234,7 +264,7 @@ TEST_F(StageEnd, ClassicStarsByLevelAndItsGauge) {
     game().ChangeState(Game::State::GameOver);
     GameResultPanel* offer = WaitForContinueOffer();
     ASSERT_NE(offer, nullptr);
-    offer->Answer(MessageBox::ResultType::No);
+    ASSERT_TRUE(PressOffer(end_screens::kOfferGiveUp));
     ASSERT_NE(WaitForClearScreen(), nullptr);
     EXPECT_EQ(account().m_currentstarcount_mode, c.gauge_after);
     EXPECT_EQ(account().m_myjewel, c.carat);
