@@ -202,40 +202,31 @@ void GameClearPanel::ShowRanking() {
 }
 
 void GameClearPanel::Open_CreateNickname() {
-  const auto& open = CurrentPlayScreens().open_nickname_popup;
-  if (!open) return;
-  ShowTopBanner();
-  zv::Ref<GameClearPanel> self(this);
-  Panel* popup = open([self](MessageBox::ResultType) {
-    GameClearPanel* me = self.get();
-    if (me == nullptr) return;
-    me->rankcreateon = false;
-    me->RestoreSquareBanner();
-  });
-  if (popup == nullptr) {
-    RestoreSquareBanner();
-    return;
-  }
-  rankcreateon = true;
-  if (zv::Node* finger = m_ranking_fingerobj.get()) finger->SetActive(false);
+  OpenRankingChild(CurrentPlayScreens().open_nickname_popup, &GameClearPanel::rankcreateon);
 }
 
 void GameClearPanel::Open_RankList() {
-  const auto& open = CurrentPlayScreens().open_rank_list;
+  OpenRankingChild(CurrentPlayScreens().open_rank_list, &GameClearPanel::rankliston);
+}
+
+// The nickname popup and the rank list open alike: the top banner while they are up, their
+// open flag for the back key, the square banner back when they close or fail to open.
+void GameClearPanel::OpenRankingChild(const std::function<Panel*(PanelCallback)>& open,
+                                      bool GameClearPanel::*open_flag) {
   if (!open) return;
   ShowTopBanner();
   zv::Ref<GameClearPanel> self(this);
-  Panel* popup = open([self](MessageBox::ResultType) {
+  Panel* popup = open([self, open_flag](MessageBox::ResultType) {
     GameClearPanel* me = self.get();
     if (me == nullptr) return;
-    me->rankliston = false;
+    me->*open_flag = false;
     me->RestoreSquareBanner();
   });
   if (popup == nullptr) {
     RestoreSquareBanner();
     return;
   }
-  rankliston = true;
+  this->*open_flag = true;
   if (zv::Node* finger = m_ranking_fingerobj.get()) finger->SetActive(false);
 }
 

@@ -145,6 +145,8 @@ class GameClearPanel : public Panel, public EndOfPlayScreen {
   void OpenAnnouncement(const std::string& amount);
   void RestoreSquareBanner();
   void ShowTopBanner();
+  void OpenRankingChild(const std::function<Panel*(PanelCallback)>& open,
+                        bool GameClearPanel::*open_flag);
 
   zv::Routine DelaySendServer();
   zv::Routine SrartReviewPopup();

@@ -347,4 +347,40 @@ TEST_F(GameClearTest, ShopQueryLeavesTheShopToItsOwnAnswer) {
   EXPECT_TRUE(answers.empty());
 }
 
+// The nickname popup and the rank list each hold their own open flag while up, for the back
+// key; a popup that does not open holds none.
+TEST_F(GameClearTest, RankingChildrenHoldTheirFlagWhileOpen) {
+  PanelCallback done;
+  bool opens = true;
+  auto opener = [&](PanelCallback d) -> Panel* {
+    if (!opens) return nullptr;
+    done = std::move(d);
+    zv::Node* n = h.engine().scenes().active().CreateRoot("RankingChild");
+    return n->AddComponent<Panel>();
+  };
+  CurrentPlayScreens().open_nickname_popup = opener;
+  CurrentPlayScreens().open_rank_list = opener;
+  ASSERT_NE(OpenScreen(1, 1, true, 0, 0, 3, 0, 0, 0), nullptr);
+  struct Case {
+    void (GameClearPanel::*open)();
+    bool (GameClearPanel::*query)();
+    bool (GameClearPanel::*other)();
+  };
+  for (const Case c : {Case{&GameClearPanel::Open_CreateNickname,
+                            &GameClearPanel::IsRankCreateClose, &GameClearPanel::IsRankListClose},
+                       Case{&GameClearPanel::Open_RankList, &GameClearPanel::IsRankListClose,
+                            &GameClearPanel::IsRankCreateClose}}) {
+    opens = true;
+    (screen->*c.open)();
+    EXPECT_TRUE((screen->*c.query)());
+    EXPECT_FALSE((screen->*c.other)());
+    done(RT::Yes);
+    EXPECT_FALSE((screen->*c.query)());
+    opens = false;
+    (screen->*c.open)();
+    EXPECT_FALSE((screen->*c.query)());
+  }
+  EXPECT_TRUE(answers.empty());
+}
+
 }  // namespace
