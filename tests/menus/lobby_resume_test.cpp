@@ -17,18 +17,11 @@ namespace {
 TEST(LobbyResume, TheOfferResumesTheBoardThatWasLeft) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("zv-lobby-resume-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
+  const std::optional<uint64_t> board = LeaveStageAfterOneTurn(dir, 2, 0, 5);
+  ASSERT_TRUE(board);
   HarnessOptions o;
   o.draw = false;
   o.data_dir = dir;
-  uint64_t board = 0;
-  {
-    Harness h(o);
-    PlayDriver d(h);
-    ASSERT_TRUE(d.StartPlay(2, 0, 5));
-    ASSERT_EQ(d.PlayTurn(20.0f), PlayOutcome::Aim);
-    board = d.BoardHash();
-  }
   {
     Harness h(o);
     PlayDriver d(h);
@@ -49,7 +42,7 @@ TEST(LobbyResume, TheOfferResumesTheBoardThatWasLeft) {
         h.Press("UI Root/Panel_popup_Continue/" + std::string(GamePopupContinuePanel::kCaratPath)));
     ASSERT_TRUE(d.WaitUntilCanAim());
     EXPECT_EQ(Account::Instance()->select_stagenum, 2);
-    EXPECT_EQ(d.BoardHash(), board);
+    EXPECT_EQ(d.BoardHash(), *board);
   }
   std::filesystem::remove_all(dir);
 }

@@ -39,18 +39,11 @@ TEST(InterimLauncher, FreshLaunchEntersPlayAndAReturnWaitsForThePlayButton) {
 TEST(InterimLauncher, AFreshStartTakesUpTheStageLeftUnfinished) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("zv-launcher-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
+  const std::optional<uint64_t> board = LeaveStageAfterOneTurn(dir, 2, 0, 5);
+  ASSERT_TRUE(board);
   HarnessOptions o;
   o.draw = false;
   o.data_dir = dir;
-  uint64_t board = 0;
-  {
-    Harness h(o);
-    PlayDriver d(h);
-    ASSERT_TRUE(d.StartPlay(2, 0, 5));
-    ASSERT_EQ(d.PlayTurn(20.0f), PlayOutcome::Aim);
-    board = d.BoardHash();
-  }
   for (const bool resume : {true, false}) {
     SCOPED_TRACE(resume ? "plain start" : "a stage asked for");
     Harness h(o);
@@ -62,7 +55,7 @@ TEST(InterimLauncher, AFreshStartTakesUpTheStageLeftUnfinished) {
     ASSERT_TRUE(d.WaitUntilCanAim());
     EXPECT_EQ(Account::Instance()->select_stagenum, resume ? 2 : 1);
     if (resume) {
-      EXPECT_EQ(d.BoardHash(), board);
+      EXPECT_EQ(d.BoardHash(), *board);
     }
   }
   std::filesystem::remove_all(dir);

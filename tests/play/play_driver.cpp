@@ -266,3 +266,15 @@ BotResult PlayStageWithBot(PlayDriver& driver, int stage, int mode, uint64_t see
   }
   return result;
 }
+
+std::optional<uint64_t> LeaveStageAfterOneTurn(const std::filesystem::path& data_dir, int stage,
+                                               int mode, uint64_t seed) {
+  std::filesystem::remove_all(data_dir);
+  HarnessOptions o;
+  o.draw = false;
+  o.data_dir = data_dir;
+  Harness h(o);
+  PlayDriver d(h);
+  if (!d.StartPlay(stage, mode, seed) || d.PlayTurn(20.0f) != PlayOutcome::Aim) return std::nullopt;
+  return d.BoardHash();
+}

@@ -4,6 +4,8 @@
 // releasing, steps until the next aim, a clear or a loss (recalling a volley that takes too
 // long), and reads score, stars, ball count and the board.
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,3 +75,8 @@ struct BotResult {
 };
 BotResult PlayStageWithBot(PlayDriver& driver, int stage, int mode, uint64_t seed,
                            int max_turns = 80);
+
+// Plays one turn of `stage` in a harness of its own on a fresh `data_dir` and leaves the stage
+// unfinished there; the board's hash, or none when the stage did not reach its next aim.
+std::optional<uint64_t> LeaveStageAfterOneTurn(const std::filesystem::path& data_dir, int stage,
+                                               int mode, uint64_t seed);
