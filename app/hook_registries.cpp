@@ -66,10 +66,7 @@ void FillRankingUiHooks(RankingUiHooks& r) {
     Game* game = Game::instance;
     if (game != nullptr && game->gameClearPanel != nullptr) game->gameClearPanel->Open_RankList();
   };
-  // The ranking screens: the lobby reaches them directly until its own panel opens them.
   r.close_nickname_popup = CloseNicknamePopup;
-  r.title_open_create_nickname = [] { OpenNicknamePopup(nullptr); };
-  r.title_open_rank_list = [] { OpenRankList(nullptr); };
   r.pause_audio_output = [](bool paused) {
     if (paused) {
       zv::AudioDevice::Get().PauseOutput();
