@@ -4,6 +4,7 @@
 
 #include "core/account.h"
 #include "core/db_mgr.h"
+#include "core/panel_parts.h"
 #include "core/panel_utility.h"
 #include "core/save_data_utility.h"
 #include "core/sound_manager.h"
@@ -16,6 +17,9 @@
 #include "platform/ui/toggle.h"
 
 namespace {
+
+using panel_parts::PlayEffect;
+using panel_parts::Under;
 
 constexpr const char* kTabs = "Group_Content/Sprite_Background/";
 
@@ -74,18 +78,8 @@ constexpr RowSpec kNormal[5] = {
      kRepeatUnit, 100, false, nullptr},
 };
 
-template <class T>
-T* Under(zv::Node* root, const std::string& path) {
-  zv::Node* n = root != nullptr ? root->Find(path) : nullptr;
-  return n != nullptr ? n->GetComponent<T>() : nullptr;
-}
-
 void SetActive(zv::Node* n, bool on) {
   if (n != nullptr) n->SetActive(on);
-}
-
-void PlayEffect(SoundManager::EffectType effect) {
-  if (SoundManager* sound = SoundManager::InstanceOrNull()) sound->PlayEffect(effect);
 }
 
 void Log(const char* event) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/account.h"
+#include "core/panel_parts.h"
 #include "menus/stage_map_layout.h"
 #include "menus/title_panel.h"
 #include "platform/engine/node.h"
@@ -13,13 +14,9 @@
 
 namespace {
 
-constexpr zv::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+using panel_parts::Under;
 
-template <class T>
-T* Under(zv::Node* root, const char* path) {
-  zv::Node* n = root != nullptr ? root->Find(path) : nullptr;
-  return n != nullptr ? n->GetComponent<T>() : nullptr;
-}
+constexpr zv::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
 void Show(zv::Node* n, bool on) {
   if (n != nullptr) n->SetActive(on);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/panel_parts.h"
 #include "core/panel_utility.h"
 #include "menus/lobby_calls.h"
 #include "platform/engine/node.h"
@@ -11,13 +12,9 @@
 #include "play/game.h"
 
 namespace {
-constexpr float kEnableDelay = 0.5f;
 
-template <class T>
-T* Under(zv::Node* root, const std::string& path) {
-  zv::Node* n = root->Find(path);
-  return n != nullptr ? n->GetComponent<T>() : nullptr;
-}
+using panel_parts::Under;
+constexpr float kEnableDelay = 0.5f;
 
 void SetAlpha(zv::Sprite* s, float a) {
   if (s != nullptr) s->color.a = a;

@@ -6,6 +6,7 @@
 
 #include "core/account.h"
 #include "core/global_variables.h"
+#include "core/panel_parts.h"
 #include "core/save_data_utility.h"
 #include "core/screen_fit.h"
 #include "core/sound_manager.h"
@@ -32,15 +33,11 @@ using namespace title_paths;
 
 namespace {
 
+using panel_parts::Under;
+
 constexpr float kGaugeWidth = 486.0f;
 constexpr float kFadeOut = 0.1f;
 constexpr float kFadeInHold = 0.2f;
-
-template <class T>
-T* Under(zv::Node* root, const char* path) {
-  zv::Node* n = root != nullptr ? root->Find(path) : nullptr;
-  return n != nullptr ? n->GetComponent<T>() : nullptr;
-}
 
 void Show(zv::Node* n, bool on) {
   if (n != nullptr) n->SetActive(on);
@@ -49,7 +46,7 @@ void Show(zv::Node* n, bool on) {
 }  // namespace
 
 void PlayLobbySound(SoundManager::EffectType effect) {
-  if (SoundManager* sound = SoundManager::InstanceOrNull()) sound->PlayEffect(effect);
+  panel_parts::PlayEffect(effect);
 }
 
 void LogLobbyEvent(const char* event) {

@@ -36,8 +36,8 @@ void CScrollBar_Flag::UpdateData(int /*idx*/) {
       continue;
     }
     ranking_parts::SetActive(cell, true);
-    ranking_parts::SetFlag(ranking_parts::Find<zv::Sprite>(cell, "texture"), flag);
-    ranking_parts::SetFlag(ranking_parts::Find<zv::Sprite>(cell, "cover"), flag);
+    ranking_parts::SetFlag(ranking_parts::Under<zv::Sprite>(cell, "texture"), flag);
+    ranking_parts::SetFlag(ranking_parts::Under<zv::Sprite>(cell, "cover"), flag);
     ranking_parts::SetActive(cell->Find("cover"), flag != chosen);
     if (button != nullptr) {
       button->on_click.push_back([chooser, cell, flag] {

@@ -11,11 +11,11 @@ using namespace ranking_parts;
 
 RankRowParts RankRowParts::Find(zv::Node* row, zv::Sprite* bg) {
   RankRowParts p;
-  p.name = ranking_parts::Find<zv::Label>(row, "NickNameBG_Input/name");
-  p.rank = ranking_parts::Find<zv::Label>(row, "NickNameBG_Input/rank");
-  p.stage = ranking_parts::Find<zv::Label>(row, "NickNameBG_Input/stage_value");
-  p.star = ranking_parts::Find<zv::Label>(row, "NickNameBG_Input/star_value");
-  p.flag = ranking_parts::Find<zv::Sprite>(row, "NickNameBG_Input/flag");
+  p.name = ranking_parts::Under<zv::Label>(row, "NickNameBG_Input/name");
+  p.rank = ranking_parts::Under<zv::Label>(row, "NickNameBG_Input/rank");
+  p.stage = ranking_parts::Under<zv::Label>(row, "NickNameBG_Input/stage_value");
+  p.star = ranking_parts::Under<zv::Label>(row, "NickNameBG_Input/star_value");
+  p.flag = ranking_parts::Under<zv::Sprite>(row, "NickNameBG_Input/flag");
   p.bg = bg;
   return p;
 }

@@ -20,5 +20,5 @@ bool RankingPanel::Close() {
 void RankingPanel::OnClickResume() {
   if (!isOpened) return;
   Close();
-  ranking_parts::PlaySound(SoundManager::EffectType::sound_btn_cancel);
+  ranking_parts::PlayEffect(SoundManager::EffectType::sound_btn_cancel);
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/message_box.h"
+#include "core/panel_parts.h"
 #include "core/sound_manager.h"
 #include "platform/engine/node.h"
 #include "platform/ui/button.h"
@@ -20,21 +21,16 @@ using RankingScreenCallback = std::function<void(MessageBox::ResultType)>;
 
 namespace ranking_parts {
 
-template <class T>
-T* Find(zv::Node* root, std::string_view path) {
-  zv::Node* n = root != nullptr ? root->Find(std::string(path)) : nullptr;
-  return n != nullptr ? n->GetComponent<T>() : nullptr;
-}
+using panel_parts::Click;
+using panel_parts::PlayEffect;
+using panel_parts::SetText;
+using panel_parts::Under;
 
-// Adds `handler` to the press target at `path` (nothing when there is none).
-void OnClick(zv::Node* root, std::string_view path, std::function<void()> handler);
-void SetText(zv::Label* label, const std::string& text);
 // A colour prefix followed by text from outside (a nickname, a number): the outside part is
 // shown as it stands, brackets and all.
 void SetColouredText(zv::Label* label, const char* colour, std::string_view outside);
 void SetFlag(zv::Sprite* picture, int flag);
 void SetSprite(zv::Sprite* sprite, const char* name);
 void SetActive(zv::Node* node, bool active);
-void PlaySound(SoundManager::EffectType sound);
 
 }  // namespace ranking_parts

@@ -18,7 +18,7 @@ void UIChangeFlagPanel::Awake() {
     if (auto* view = m_Panel->GetComponent<zv::ScrollView>()) view->momentum_amount = kMomentum;
   }
   zv::Ref<UIChangeFlagPanel> self(this);
-  ranking_parts::OnClick(node(), kClose, [self] {
+  ranking_parts::Click(node(), kClose, [self] {
     if (self) self->OnClickResume();
   });
 }
@@ -58,7 +58,7 @@ void UIChangeFlagPanel::OnClosed() {
 
 UIChangeFlagPanel* UIChangeFlagPanel::OpenFor(zv::Ref<UIChangeFlagPanel>& kept,
                                               std::function<void()> closed) {
-  ranking_parts::PlaySound(SoundManager::EffectType::sound_btn_nomal);
+  ranking_parts::PlayEffect(SoundManager::EffectType::sound_btn_nomal);
   if (!kept) {
     if (zv::Node* copy = PanelUtility::Instantiate(kTemplate)) {
       auto* chooser = copy->GetComponent<UIChangeFlagPanel>();

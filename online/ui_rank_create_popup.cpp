@@ -22,16 +22,16 @@ void Warn(int number) {
 
 }  // namespace
 
-using ranking_parts::Find;
+using ranking_parts::Under;
 
 void UIRankCreatePopup::Awake() {
   Panel::Awake();
   instance = zv::Ref<UIRankCreatePopup>(this);
-  m_nickname_input = Find<zv::TextInput>(node(), kInput);
-  m_CreateCover_Sprite = Find<zv::Sprite>(node(), kCover);
-  m_Create_Collider = Find<zv::PressTarget>(node(), kCreate);
-  m_nickname_default = Find<zv::Label>(node(), kPlaceholder);
-  m_FlagTexture = Find<zv::Sprite>(node(), kFlag);
+  m_nickname_input = Under<zv::TextInput>(node(), kInput);
+  m_CreateCover_Sprite = Under<zv::Sprite>(node(), kCover);
+  m_Create_Collider = Under<zv::PressTarget>(node(), kCreate);
+  m_nickname_default = Under<zv::Label>(node(), kPlaceholder);
+  m_FlagTexture = Under<zv::Sprite>(node(), kFlag);
 
   zv::Ref<UIRankCreatePopup> self(this);
   if (m_nickname_input != nullptr) {
@@ -39,13 +39,13 @@ void UIRankCreatePopup::Awake() {
       if (self) self->OnChangeInput();
     });
   }
-  ranking_parts::OnClick(node(), kCreate, [self] {
+  ranking_parts::Click(node(), kCreate, [self] {
     if (self) self->CreateNickname();
   });
-  ranking_parts::OnClick(node(), kFlag, [self] {
+  ranking_parts::Click(node(), kFlag, [self] {
     if (self) self->ChangeFlag();
   });
-  ranking_parts::OnClick(node(), kClose, [self] {
+  ranking_parts::Click(node(), kClose, [self] {
     if (self) self->OnClickResume();
   });
 }
@@ -99,7 +99,7 @@ bool UIRankCreatePopup::CheckNickName_Filter_JA() const {
 }
 
 void UIRankCreatePopup::CreateNickname() {
-  ranking_parts::PlaySound(SoundManager::EffectType::sound_btn_nomal);
+  ranking_parts::PlayEffect(SoundManager::EffectType::sound_btn_nomal);
   if (!zv::OsServices::Current().NetworkReachable()) return Warn(kWarnNoNetwork);
   if (!CheckNickName()) return Warn(kWarnBadNickname);
   if (!CheckNickName_Filter_KO() || !CheckNickName_Filter_US() || !CheckNickName_Filter_JA())

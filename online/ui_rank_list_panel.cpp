@@ -34,25 +34,25 @@ RankDataInfo2 MyRankOf(bool global) {
 
 }  // namespace
 
-using ranking_parts::Find;
+using ranking_parts::Under;
 
 void UIRankListPanel::Awake() {
   Panel::Awake();
   instance = zv::Ref<UIRankListPanel>(this);
   zv::Node* n = node();
-  m_mynickname_label = Find<zv::Label>(n, Path("NickNameBG_Input/name"));
-  m_myrank_label = Find<zv::Label>(n, Path("NickNameBG_Input/rank"));
-  m_mystagescore_label = Find<zv::Label>(n, Path("NickNameBG_Input/stage_value"));
-  m_mystarscore_label = Find<zv::Label>(n, Path("NickNameBG_Input/star_value"));
-  m_myflag_texture = Find<zv::Sprite>(n, Path("NickNameBG_Input/flag"));
-  m_mybg_sprite = Find<zv::Sprite>(n, Path("NickNameBG_Input/bg"));
+  m_mynickname_label = Under<zv::Label>(n, Path("NickNameBG_Input/name"));
+  m_myrank_label = Under<zv::Label>(n, Path("NickNameBG_Input/rank"));
+  m_mystagescore_label = Under<zv::Label>(n, Path("NickNameBG_Input/stage_value"));
+  m_mystarscore_label = Under<zv::Label>(n, Path("NickNameBG_Input/star_value"));
+  m_myflag_texture = Under<zv::Sprite>(n, Path("NickNameBG_Input/flag"));
+  m_mybg_sprite = Under<zv::Sprite>(n, Path("NickNameBG_Input/bg"));
   m_reflashcover = n->Find(Path("NickNameBG_Input/cover"));
   m_Panel_global = n->Find(Path("inner_Background_global/Panel_Stage"));
   m_Panel_region = n->Find(Path("inner_Background_region/Panel_Stage"));
   m_Panel_global_bg = n->Find(Path("inner_Background_global"));
   m_Panel_region_bg = n->Find(Path("inner_Background_region"));
-  m_toggle_global = Find<zv::Toggle>(n, Path("tap/btn_global"));
-  m_toggle_region = Find<zv::Toggle>(n, Path("tap/btn_region"));
+  m_toggle_global = Under<zv::Toggle>(n, Path("tap/btn_global"));
+  m_toggle_region = Under<zv::Toggle>(n, Path("tap/btn_region"));
   m_toggle_global_trans = n->Find(Path("tap/btn_global/sprite"));
   m_toggle_region_trans = n->Find(Path("tap/btn_region/sprite"));
   m_toggle_global_cover = n->Find(Path("tap/btn_global/sprite/cover"));
@@ -73,10 +73,10 @@ void UIRankListPanel::Awake() {
     m_toggle_region->on_change.push_back([self](bool v) {
       if (self) self->OnToggleClick2(v);
     });
-  ranking_parts::OnClick(n, Path("Button_close"), [self] {
+  ranking_parts::Click(n, Path("Button_close"), [self] {
     if (self) self->OnClickResume();
   });
-  ranking_parts::OnClick(n, Path("Button_flag"), [self] {
+  ranking_parts::Click(n, Path("Button_flag"), [self] {
     if (self) self->ChangeFlag();
   });
 }
@@ -107,7 +107,7 @@ void UIRankListPanel::ShowTab(bool global) {
   SetLocalY(m_toggle_global_trans, global ? 0.0f : kUnselectedTabDrop);
   SetLocalY(m_toggle_region_trans, global ? kUnselectedTabDrop : 0.0f);
   StartRoutine(global ? DelayOpen_global() : DelayOpen_region());
-  ranking_parts::PlaySound(SoundManager::EffectType::sound_btn_nomal);
+  ranking_parts::PlayEffect(SoundManager::EffectType::sound_btn_nomal);
 }
 
 void UIRankListPanel::OnToggleClick(bool value) {

@@ -1,6 +1,7 @@
 #include "screens/game_pause_panel.h"
 
 #include "core/account.h"
+#include "core/panel_parts.h"
 #include "core/save_data_utility.h"
 #include "core/sound_manager.h"
 #include "core/time_manager.h"
@@ -17,6 +18,10 @@
 
 namespace {
 
+using panel_parts::Click;
+using panel_parts::PlayEffect;
+using panel_parts::Under;
+
 constexpr const char* kSoundSwitch = "Group_Content/Sprite_Background/Button_Sound/bgmObj";
 constexpr const char* kBrickPassSwitch = "Group_Content/Sprite_Background/Button_quickmode/bgmObj";
 constexpr const char* kQuestion =
@@ -25,21 +30,6 @@ constexpr const char* kOk = "Panel_exit/Group_Content/Sprite_Background/Button_o
 constexpr const char* kCancel = "Panel_exit/Group_Content/Sprite_Background/Button_cancel";
 constexpr float kMenuStartY = -800.0f;
 constexpr float kConfirmAsideX = -720.0f;
-
-template <class T>
-T* Under(zv::Node* root, const char* path) {
-  zv::Node* n = root->Find(path);
-  return n != nullptr ? n->GetComponent<T>() : nullptr;
-}
-
-void Click(zv::Node* root, const char* path, std::function<void()> handler) {
-  if (auto* target = Under<zv::PressTarget>(root, path))
-    target->on_click.push_back(std::move(handler));
-}
-
-void PlayEffect(SoundManager::EffectType effect) {
-  if (SoundManager* sound = SoundManager::InstanceOrNull()) sound->PlayEffect(effect);
-}
 
 void Log(const char* event) {
   if (FirebaseMgr* analytics = FirebaseMgr::InstanceOrNull()) analytics->FirebaseLog(event);

@@ -4,6 +4,7 @@
 
 #include "core/account.h"
 #include "core/panel_manager.h"
+#include "core/panel_parts.h"
 #include "core/save_data_utility.h"
 #include "core/sound_manager.h"
 #include "online/ad_mgr.h"
@@ -16,10 +17,6 @@ namespace {
 
 using RT = MessageBox::ResultType;
 constexpr float kVideoSettle = 0.01f;
-
-void Sound(SoundManager::EffectType effect) {
-  if (SoundManager* sound = SoundManager::InstanceOrNull()) sound->PlayEffect(effect);
-}
 
 void Log(const char* event) {
   if (FirebaseMgr* analytics = FirebaseMgr::InstanceOrNull()) analytics->FirebaseLog(event);
@@ -90,7 +87,7 @@ void GamePopupContinuePanel::CheckVideoADStatus(bool value) {
 }
 
 void GamePopupContinuePanel::OnClickCarat() {
-  Sound(SoundManager::EffectType::sound_btn_nomal);
+  panel_parts::PlayEffect(SoundManager::EffectType::sound_btn_nomal);
   Account& account = *Account::Instance();
   if (account.m_myjewel < kPrice) {
     OnClickStore(false);
@@ -110,7 +107,7 @@ void GamePopupContinuePanel::OnClickVideo() {
   if (L_btn_click || R_btn_click) return;
   R_btn_click = true;
   Log("lobbycontinue_ad_click");
-  Sound(SoundManager::EffectType::sound_btn_nomal);
+  panel_parts::PlayEffect(SoundManager::EffectType::sound_btn_nomal);
   zv::Ref<GamePopupContinuePanel> self(this);
   auto done = [self](ADRewardType type) {
     GamePopupContinuePanel* me = self.get();
@@ -151,12 +148,12 @@ void GamePopupContinuePanel::OnClickExit() {
   if (!isOpened) return;
   Log("lobbycontinue_cancle");
   result = RT::Cancel;
-  Sound(SoundManager::EffectType::sound_btn_cancel);
+  panel_parts::PlayEffect(SoundManager::EffectType::sound_btn_cancel);
   Close();
 }
 
 void GamePopupContinuePanel::OnClickStore(bool btnclick) {
-  if (btnclick) Sound(SoundManager::EffectType::sound_btn_nomal);
+  if (btnclick) panel_parts::PlayEffect(SoundManager::EffectType::sound_btn_nomal);
   const auto& open = CurrentPlayScreens().open_shop;
   zv::Ref<GamePopupContinuePanel> self(this);
   Panel* shop = open ? open(1,

@@ -1,21 +1,15 @@
 #pragma once
 // Small steps every screen takes: a component at a path below a node, a click sound, an
 // analytics event, and the one sound switch for music and effects together.
+#include "core/panel_parts.h"
 #include "core/sound_manager.h"
 #include "online/firebase_mgr.h"
 #include "platform/engine/node.h"
 
 namespace panel_helpers {
 
-template <class T>
-T* Under(zv::Node* root, const char* path) {
-  zv::Node* n = root != nullptr ? root->Find(path) : nullptr;
-  return n != nullptr ? n->GetComponent<T>() : nullptr;
-}
-
-inline void PlayEffect(SoundManager::EffectType effect) {
-  if (SoundManager* sound = SoundManager::InstanceOrNull()) sound->PlayEffect(effect);
-}
+using panel_parts::PlayEffect;
+using panel_parts::Under;
 
 inline void Log(const char* event) {
   if (FirebaseMgr* analytics = FirebaseMgr::InstanceOrNull()) analytics->FirebaseLog(event);

@@ -1,6 +1,7 @@
 #include "screens/popup_panel.h"
 
 #include "core/panel_manager.h"
+#include "core/panel_parts.h"
 #include "platform/engine/node.h"
 #include "platform/ui/label.h"
 #include "platform/ui/localization.h"
@@ -36,7 +37,7 @@ void PopupPanel::OnClickExit() {
 void PopupPanel::Answer(MessageBox::ResultType answer, SoundManager::EffectType sound) {
   if (!isOpened) return;
   result = answer;
-  if (SoundManager* s = SoundManager::InstanceOrNull()) s->PlayEffect(sound);
+  panel_parts::PlayEffect(sound);
   Close();
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/account.h"
+#include "core/panel_parts.h"
 #include "core/replace_arabic.h"
 #include "core/sound_manager.h"
 #include "online/ad_mgr.h"
@@ -16,17 +17,10 @@
 
 namespace {
 
+using panel_parts::PlayEffect;
+using panel_parts::Under;
+
 constexpr float kResultDelay = 0.01f;  // the reward flag is read this long after the close
-
-template <class T>
-T* Under(zv::Node* root, const char* path) {
-  zv::Node* n = root->Find(path);
-  return n != nullptr ? n->GetComponent<T>() : nullptr;
-}
-
-void PlayEffect(SoundManager::EffectType effect) {
-  if (SoundManager* sound = SoundManager::InstanceOrNull()) sound->PlayEffect(effect);
-}
 
 void Log(const char* event) {
   if (FirebaseMgr* analytics = FirebaseMgr::InstanceOrNull()) analytics->FirebaseLog(event);

@@ -6,22 +6,6 @@
 
 namespace screen_parts {
 
-void Click(zv::PressTarget* target, std::function<void()> handler) {
-  if (target != nullptr) target->on_click.push_back(std::move(handler));
-}
-
-void Click(zv::Node* root, const std::string& path, std::function<void()> handler) {
-  Click(Under<zv::PressTarget>(root, path), std::move(handler));
-}
-
-void SetText(zv::Label* label, const std::string& text) {
-  if (label != nullptr) label->text = text;
-}
-
-void PlayEffect(SoundManager::EffectType effect) {
-  if (SoundManager* sound = SoundManager::InstanceOrNull()) sound->PlayEffect(effect);
-}
-
 void Log(const std::string& event) {
   if (FirebaseMgr* analytics = FirebaseMgr::InstanceOrNull()) analytics->FirebaseLog(event);
 }

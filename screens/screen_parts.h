@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "core/panel_parts.h"
 #include "core/panel_utility.h"
 #include "core/sound_manager.h"
 #include "platform/engine/node.h"
@@ -16,17 +17,10 @@ class PressTarget;
 
 namespace screen_parts {
 
-template <class T>
-T* Under(zv::Node* root, const std::string& path) {
-  zv::Node* n = root != nullptr ? root->Find(path) : nullptr;
-  return n != nullptr ? n->GetComponent<T>() : nullptr;
-}
-
-// Adds `handler` to the target's clicks; nothing without a target.
-void Click(zv::PressTarget* target, std::function<void()> handler);
-void Click(zv::Node* root, const std::string& path, std::function<void()> handler);
-void SetText(zv::Label* label, const std::string& text);
-void PlayEffect(SoundManager::EffectType effect);
+using panel_parts::Click;
+using panel_parts::PlayEffect;
+using panel_parts::SetText;
+using panel_parts::Under;
 void Log(const std::string& event);
 
 // A copy of the UI template `name` with component T (added when the copy lacks it), not yet

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/account.h"
+#include "core/panel_parts.h"
 #include "core/panel_utility.h"
 #include "core/save_data_utility.h"
 #include "core/screen_fit.h"
@@ -26,19 +27,12 @@
 
 namespace {
 
+using panel_parts::PlayEffect;
+using panel_parts::Under;
+
 constexpr const char* kGrid = "Group_Content/Grid_Item3";
 constexpr zv::Vec2 kListTopClipOffset{0, -9};
 constexpr zv::Color kWhite{1, 1, 1, 1};
-
-template <class T>
-T* Under(zv::Node* root, const std::string& path) {
-  zv::Node* n = root != nullptr ? root->Find(path) : nullptr;
-  return n != nullptr ? n->GetComponent<T>() : nullptr;
-}
-
-void PlayEffect(SoundManager::EffectType effect) {
-  if (SoundManager* sound = SoundManager::InstanceOrNull()) sound->PlayEffect(effect);
-}
 
 void SetActive(zv::Node* n, bool on) {
   if (n != nullptr) n->SetActive(on);
