@@ -48,7 +48,7 @@ std::unique_ptr<Renderer> Renderer::CreateWindow(const std::string& title, int w
   spdlog::info("renderer {}{}", info.name != nullptr ? info.name : "?",
                vsync ? ", in step with the display" : "");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  SDL_RenderSetLogicalSize(r->renderer_, kReferenceWidth, kReferenceHeight);  // letterboxes
+  r->ApplyLogicalSize();  // letterboxes
   SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
   return r;
 }
@@ -68,7 +68,7 @@ std::unique_ptr<Renderer> Renderer::CreateOffscreen(int width, int height) {
     return nullptr;
   }
   r->software_ = true;
-  SDL_RenderSetLogicalSize(r->renderer_, kReferenceWidth, kReferenceHeight);
+  r->ApplyLogicalSize();
   SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
   return r;
 }
@@ -125,7 +125,7 @@ void Renderer::Execute(const DrawCommand& c) {
       SDL_RenderClear(renderer_);
       SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
       SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, 255);
-      const SDL_FRect all{0, 0, float(kReferenceWidth), float(kReferenceHeight)};
+      const SDL_FRect all{0, 0, float(kReferenceWidth), float(kReferenceHeight + top_band_)};
       SDL_RenderFillRectF(renderer_, &all);
       SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
       return;
@@ -170,8 +170,7 @@ void Renderer::DrawQuad(SDL_Texture* texture, const SDL_Rect* source, Vec2 cente
   if (color.a <= 0.0f || size.x == 0.0f || size.y == 0.0f) return;
   const float w = std::fabs(size.x);
   const float h = std::fabs(size.y);
-  SDL_FRect dest{center.x - w / 2 + kReferenceWidth / 2.0f,
-                 kReferenceHeight / 2.0f - (center.y + h / 2), w, h};
+  SDL_FRect dest{center.x - w / 2 + kReferenceWidth / 2.0f, TopY() - (center.y + h / 2), w, h};
   DrawCommand c;
   c.dest = dest;
   c.color = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
@@ -224,17 +223,29 @@ void Renderer::ApplyClip() {
   }
   const Rect& c = clips_.back();
   SDL_Rect rect{static_cast<int>(std::floor(c.x + kReferenceWidth / 2.0f)),
-                static_cast<int>(std::floor(kReferenceHeight / 2.0f - (c.y + c.h))),
+                static_cast<int>(std::floor(TopY() - (c.y + c.h))),
                 static_cast<int>(std::ceil(c.w)), static_cast<int>(std::ceil(c.h))};
   command.kind = DrawCommand::Kind::Clip;
   command.source = rect;
   frame_.Add(command);
 }
 
+void Renderer::SetTopBand(int units) {
+  units = std::max(0, units);
+  if (units == top_band_) return;
+  top_band_ = units;
+  ApplyLogicalSize();
+  Redraw();
+}
+
+void Renderer::ApplyLogicalSize() const {
+  SDL_RenderSetLogicalSize(renderer_, kReferenceWidth, kReferenceHeight + top_band_);
+}
+
 Vec2 Renderer::EventToReference(int x, int y) const {
   const float lx = static_cast<float>(x) + 0.5f;
   const float ly = static_cast<float>(y) + 0.5f;
-  return {lx - kReferenceWidth / 2.0f, kReferenceHeight / 2.0f - ly};
+  return {lx - kReferenceWidth / 2.0f, TopY() - ly};
 }
 
 SDL_Point Renderer::ReferenceToPixel(Vec2 p) const {
@@ -243,7 +254,7 @@ SDL_Point Renderer::ReferenceToPixel(Vec2 p) const {
   SDL_Rect viewport;
   SDL_RenderGetViewport(renderer_, &viewport);
   const float lx = p.x + kReferenceWidth / 2.0f;
-  const float ly = kReferenceHeight / 2.0f - p.y;
+  const float ly = TopY() - p.y;
   return {static_cast<int>((lx + viewport.x) * sx), static_cast<int>((ly + viewport.y) * sy)};
 }
 
@@ -262,7 +273,7 @@ SDL_Surface* Renderer::ReadSurface() const {
   SDL_RenderSetViewport(renderer_, nullptr);
   const int ok =
       SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out->pixels, out->pitch);
-  SDL_RenderSetLogicalSize(renderer_, kReferenceWidth, kReferenceHeight);
+  ApplyLogicalSize();
   if (ok != 0) {
     spdlog::error("cannot read the frame: {}", SDL_GetError());
     SDL_FreeSurface(out);

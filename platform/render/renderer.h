@@ -1,6 +1,8 @@
 #pragma once
 // Draws into a 720-unit-wide reference screen (720×1280), centre origin, y up, letterboxed into
-// the window. Back ends: a window (SDL renderer) or an offscreen software surface for tests.
+// the window. A band may be kept above the reference screen (y above 640) for what must not
+// cover the game, such as an advertising banner; the whole canvas is letterboxed then.
+// Back ends: a window (SDL renderer) or an offscreen software surface for tests.
 #include <SDL2/SDL.h>
 
 #include <filesystem>
@@ -53,6 +55,11 @@ class Renderer {
   // Frames that Present found unchanged and did not draw.
   uint64_t frames_kept() const { return frames_kept_; }
 
+  // Reference units kept above the reference screen (0: none). The reference screen keeps its
+  // coordinates; the band is drawn at y from 640 to 640 + units.
+  void SetTopBand(int units);
+  int top_band() const { return top_band_; }
+
   // A textured quad centred at `center`, rotated by `degrees`; null texture draws `color`.
   void DrawQuad(SDL_Texture* texture, const SDL_Rect* source, Vec2 center, Vec2 size, float degrees,
                 Color color);
@@ -78,6 +85,9 @@ class Renderer {
  private:
   Renderer() = default;
   void ApplyClip();
+  void ApplyLogicalSize() const;
+  // The canvas's logical y of reference y 0.
+  float TopY() const { return kReferenceHeight / 2.0f + static_cast<float>(top_band_); }
   void Execute(const DrawCommand& command);
   bool ViewportFillsOutput() const;
 
@@ -90,6 +100,7 @@ class Renderer {
   DrawList shown_;  // on screen
   bool redraw_ = true;
   uint64_t frames_kept_ = 0;
+  int top_band_ = 0;
 };
 
 // One read of the frame, probed at many reference-space points.

@@ -13,6 +13,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/ui_root.h"
+#include "platform/ui/ui_system.h"
 
 namespace zv {
 namespace {
@@ -22,6 +23,15 @@ constexpr float kScreenHalfHeight = 640.0f;
 // Banner sizes in reference units: the service's units at two reference units each.
 constexpr float kTopBannerHeight = 64.0f;
 constexpr float kSquareWidth = 540.0f, kSquareHeight = 450.0f;
+
+// The top banner has a band of its own above the game, so it never hides the controls and
+// texts along the top of a screen: the band is kept while a top banner is loaded, shown or
+// not, so that the game does not move each time a screen shows or hides the banner.
+void KeepTopBand(bool keep) {
+  UiSystem* ui = UiSystem::current();
+  if (ui != nullptr && ui->renderer() != nullptr)
+    ui->renderer()->SetTopBand(keep ? static_cast<int>(kTopBannerHeight) : 0);
+}
 
 }  // namespace
 
@@ -55,8 +65,10 @@ struct AdService::Overlay {
     ui->use_sorting_order = true;
     ui->sorting_order = kSortingOrder;
     root = ui;
-    BuildBanner(node, "TopBanner", 720.0f, kTopBannerHeight, "Test advertisement");
-    BuildBanner(node, "SquareBanner", kSquareWidth, kSquareHeight, "Test advertisement\n270 x 225");
+    BuildBanner(node, "TopBanner", 720.0f, kTopBannerHeight, kScreenHalfHeight,
+                "Test advertisement");
+    BuildBanner(node, "SquareBanner", kSquareWidth, kSquareHeight,
+                kScreenHalfHeight - kSquareHeight, "Test advertisement\n270 x 225");
     Node* full = node->CreateChild("FullScreen");
     // The cover takes every press beneath the advert.
     Sprite* cover = AddBox(full, "Cover", 720.0f, 1280.0f, {0.05f, 0.05f, 0.08f, 0.94f});
@@ -70,10 +82,10 @@ struct AdService::Overlay {
     return node;
   }
 
-  static void BuildBanner(Node* root, const char* name, float width, float height,
+  static void BuildBanner(Node* root, const char* name, float width, float height, float bottom,
                           const char* text) {
     Node* banner = root->CreateChild(name);
-    banner->local_position = {0.0f, kScreenHalfHeight - height / 2.0f, 0.0f};
+    banner->local_position = {0.0f, bottom + height / 2.0f, 0.0f};
     AddBox(banner, "Body", width, height, {0.95f, 0.85f, 0.25f, 1.0f});
     AddText(banner, "Label", text, 0.0f, 30, width - 20.0f)->color = {0.1f, 0.1f, 0.1f, 1.0f};
     banner->SetActive(false);
@@ -86,6 +98,7 @@ AdService::AdService(AdServiceSettings settings)
 }
 
 AdService::~AdService() {
+  KeepTopBand(false);
   if (UiRoot* r = overlay_->root.get()) {
     if (Node* close = r->node()->Find("FullScreen/Button_Close"))
       close->GetComponent<Button>()->on_click.clear();
@@ -242,7 +255,7 @@ void AdService::Update(float unscaled_delta) {
 void AdService::SyncOverlay() {
   Node* root = overlay_->Root();
   if (root == nullptr) return;
-  bool top = false, square = false;
+  bool top = false, square = false, top_loaded = false;
   for (auto it = banners_.begin(); it != banners_.end();) {
     auto b = it->lock();
     if (!b || b->destroyed_) {
@@ -251,13 +264,20 @@ void AdService::SyncOverlay() {
     }
     const bool shown = b->loaded_ && b->visible_;
     (b->kind_ == AdKind::SquareBanner ? square : top) |= shown;
+    top_loaded |= b->kind_ == AdKind::TopBanner && b->loaded_;
     ++it;
   }
+  KeepTopBand(top_loaded);
   root->Find("TopBanner")->SetActive(top);
   root->Find("SquareBanner")->SetActive(square);
   Node* full = root->Find("FullScreen");
   full->SetActive(static_cast<bool>(showing_));
   if (showing_) {
+    // The cover takes in the banner's band too.
+    const float band = top_loaded ? kTopBannerHeight : 0.0f;
+    Node* cover = full->Find("Cover");
+    cover->GetComponent<Sprite>()->height = 2.0f * kScreenHalfHeight + band;
+    cover->local_position.y = band / 2.0f;
     full->Find("Kind")->GetComponent<Label>()->text = AdKindName(showing_->kind_);
     // A closing button only where closing early is allowed: not on a never-closing advert.
     Node* close = full->Find("Button_Close");

@@ -18,24 +18,17 @@
 #include "play/play_screens.h"
 #include "tests/play/pause_menu_press.h"
 #include "tests/play/play_driver.h"
+#include "tests/play/window_mouse.h"
 
 namespace {
 
 constexpr float kDegreesPerRadian = 180.0f / std::numbers::pi_v<float>;
 
-struct WindowSize {
-  int width, height;
-};
+using window_mouse::WindowSize;
 
 class WindowInput : public ::testing::TestWithParam<WindowSize> {
  protected:
-  static HarnessOptions Windowed() {
-    HarnessOptions o;
-    o.window_width = GetParam().width;
-    o.window_height = GetParam().height;
-    return o;
-  }
-  WindowInput() : h_(Windowed()), d_(h_) {}
+  WindowInput() : h_(window_mouse::Windowed(GetParam())), d_(h_) {}
 
   void SetUp() override {
     ASSERT_NE(h_.renderer()->window(), nullptr);
@@ -58,35 +51,12 @@ class WindowInput : public ::testing::TestWithParam<WindowSize> {
   }
 
   void Send(Uint32 type, zv::Vec2 reference) {
-    const SDL_Point p = WindowPixel(reference);
-    SDL_Event e{};
-    const Uint32 window = SDL_GetWindowID(h_.renderer()->window());
-    if (type == SDL_MOUSEMOTION) {
-      e.motion = {};
-      e.motion.type = type;
-      e.motion.windowID = window;
-      e.motion.x = p.x;
-      e.motion.y = p.y;
-    } else {
-      e.button = {};
-      e.button.type = type;
-      e.button.windowID = window;
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      e.button.clicks = 1;
-      e.button.x = p.x;
-      e.button.y = p.y;
-    }
-    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    ASSERT_TRUE(window_mouse::Push(h_.renderer()->window(), type, WindowPixel(reference)))
+        << SDL_GetError();
   }
 
-  // A click as a mouse makes it: move there, press, release.
   void Click(zv::Vec2 reference) {
-    Send(SDL_MOUSEMOTION, reference);
-    Send(SDL_MOUSEBUTTONDOWN, reference);
-    h_.Step();
-    Send(SDL_MOUSEBUTTONUP, reference);
-    h_.Step();
+    ASSERT_TRUE(window_mouse::Click(h_, WindowPixel(reference))) << SDL_GetError();
   }
 
   // The middle of what takes presses on the node: its press rectangle, else its widget.
