@@ -200,9 +200,20 @@ void FillConsentSettingHooks(SettingHooks& s) {
   s.open_privacy_options = [] { Admgr_UMP::Instance()->OpenPrivacyOptions(); };
 }
 
+// The settings reach the lobby through its controller while the lobby is up.
+void FillSettingHooks(SettingHooks& s) {
+  s.change_sound_finger = [] {
+    if (TitlePanel* lobby = TitlePanel::instance.get()) lobby->ChangeSoundFinger();
+  };
+  s.ad_free = [] {
+    if (TitlePanel* lobby = TitlePanel::instance.get()) lobby->ADFree();
+  };
+}
+
 }  // namespace
 
 void FillHookRegistries() {
+  FillSettingHooks(CurrentSettingHooks() = {});
   FillPlayScreens(CurrentPlayScreens() = {});
   FillUnitHooks(CurrentUnitHooks() = {});
   FillRankingUiHooks(CurrentRankingUiHooks() = {});
