@@ -1,7 +1,6 @@
 #pragma once
 // The openers of the screens play asks for (play/play_screens.h); the help's is in menus/.
-// app/ puts them into the registry. Each is defined in the file of its screen, so a real screen
-// that replaces an interim one brings its own opener and nothing else changes.
+// app/ puts them into the registry. Each is defined in the file of its screen.
 #include "online/ranking_screens.h"  // OpenNicknamePopup, OpenRankList
 #include "play/play_screens.h"
 

@@ -5,7 +5,6 @@
 #include "platform/engine/node.h"
 #include "platform/ui/label.h"
 #include "platform/ui/localization.h"
-#include "screens/interim/interim_ui.h"
 
 void PopupPanel::SetCallback(PanelCallback callback_) {
   callback = std::move(callback_);
@@ -44,11 +43,11 @@ void PopupPanel::Answer(MessageBox::ResultType answer, SoundManager::EffectType 
 void PopupPanel::BindButtons(const char* ok_path, const char* exit_path) {
   zv::Ref<PopupPanel> self(this);
   if (ok_path != nullptr)
-    interim_ui::OnClick(node(), ok_path, [self]() {
+    panel_parts::Click(node(), ok_path, [self]() {
       if (self) self->OnClickOk();
     });
   if (exit_path != nullptr)
-    interim_ui::OnClick(node(), exit_path, [self]() {
+    panel_parts::Click(node(), exit_path, [self]() {
       if (self) self->OnClickExit();
     });
 }

@@ -6,10 +6,9 @@
 #include "screens/game_popup_cloud_panel.h"
 #include "screens/game_popup_continue_panel.h"
 #include "screens/game_popup_panel.h"
+#include "screens/game_popup_pass_navi_panel.h"
 #include "screens/game_popup_purchase_panel.h"
 #include "screens/game_result_panel.h"
-#include "screens/interim/game_popup_pass_navi_panel.h"
-#include "screens/interim/interim_popup.h"
 #include "screens/reward_obj.h"
 #include "screens/shop_panel.h"
 
@@ -18,7 +17,6 @@ void RegisterScreenComponents(zv::ComponentTypes& types) {
   types.Register<GameClearPanel>("GameClearPanel");
   types.Register<GameResultPanel>("GameResultPanel");
   types.Register<GamePopupPassNaviPanel>("GamePopupPassNaviPanel");
-  types.Register<InterimPopup>("InterimPopup");
   types.Register<GamePopupPanel>("GamePopupPanel");
   types.Register<GamePopupCloudPanel>("GamePopupCloudPanel");
   types.Register<GamePopupPurchasePanel>("GamePopupPurchasePanel");

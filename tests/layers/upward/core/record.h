@@ -1,3 +1,3 @@
 #pragma once
 // A core header that reaches a screen: the layer check must refuse it.
-#include "screens/interim/game_clear_panel.h"
+#include "screens/game_clear_panel.h"
