@@ -38,7 +38,7 @@ void TitlePanel::OnClickStore() {
   PlayLobbySound(SoundManager::EffectType::sound_btn_nomal);
   const auto& open = CurrentPlayScreens().open_shop;
   zv::Ref<TitlePanel> self(this);
-  Panel* shop = open ? open(3,
+  Panel* shop = open ? open(ShopPanel.get(), 3,
                             [self](RT r) {
                               TitlePanel* me = self.get();
                               if (me == nullptr) return;

@@ -99,7 +99,7 @@ void Game::OpenShop(int tab) {
     if (Game* g = self.get()) g->OnShopAnswer(r);
   };
   const auto& open = CurrentPlayScreens().open_shop;
-  Panel* shop = open ? open(tab, std::move(done)) : nullptr;
+  Panel* shop = open ? open(ShopPanel, tab, std::move(done)) : nullptr;
   if (shop == nullptr) return;
   ShopPanel = shop;
   shopopen = true;

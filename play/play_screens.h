@@ -97,8 +97,9 @@ struct PlayScreens {
   // Opens the help on page 1 (made the first time, reopened after); `done` gets Yes once when
   // it closes. Null when nothing opened.
   std::function<Panel*(PanelCallback done)> open_help;
-  // Opens the shop on `tab` (1 carat, 3 ball skins); `done` gets Yes once when it closes.
-  std::function<Panel*(int tab, PanelCallback done)> open_shop;
+  // Opens the shop on `tab` (1 carat, 3 ball skins), reopening `kept` (the caller's shop from
+  // an earlier open, or null) rather than making another; `done` gets Yes once when it closes.
+  std::function<Panel*(Panel* kept, int tab, PanelCallback done)> open_shop;
   // The end-of-play screen's ways to the nickname popup and the rank list, which the ranking
   // exchanges ask for while the play scene is up; `done` gets the popup's answer.
   std::function<Panel*(PanelCallback done)> open_nickname_popup;

@@ -258,7 +258,7 @@ void GameClearPanel::OnClickStore() {
   if (!open) return;
   ShowTopBanner();
   zv::Ref<GameClearPanel> self(this);
-  Panel* shop = open(1, [self](MessageBox::ResultType r) {
+  Panel* shop = open(ShopPanel, 1, [self](MessageBox::ResultType r) {
     GameClearPanel* me = self.get();
     if (me == nullptr) return;
     me->RestoreSquareBanner();

@@ -156,7 +156,7 @@ void GamePopupContinuePanel::OnClickStore(bool btnclick) {
   if (btnclick) panel_parts::PlayEffect(SoundManager::EffectType::sound_btn_nomal);
   const auto& open = CurrentPlayScreens().open_shop;
   zv::Ref<GamePopupContinuePanel> self(this);
-  Panel* shop = open ? open(1,
+  Panel* shop = open ? open(ShopPanel.get(), 1,
                             [self](RT r) {
                               GamePopupContinuePanel* me = self.get();
                               if (me == nullptr) return;

@@ -210,7 +210,7 @@ void GameResultPanel::OnClickStore(bool btnclick) {
   ads.Destroy_Squarebanner();
   if (!Account::Instance()->m_adfreebuy) ads.ShowBannerAd();
   zv::Ref<GameResultPanel> self(this);
-  Panel* shop = open(1, [self](MessageBox::ResultType r) {
+  Panel* shop = open(ShopPanel, 1, [self](MessageBox::ResultType r) {
     AdMgr& ads = *AdMgr::Instance();
     ads.Destroy_banner();
     if (!Account::Instance()->m_adfreebuy) ads.ShowSquareBannerAd();

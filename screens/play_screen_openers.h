@@ -8,4 +8,4 @@ PauseMenuScreen* PauseMenuOn(zv::Node& node);
 EndOfPlayScreen* MakeEndOfPlayScreen();
 ContinueOfferScreen* MakeContinueOffer();
 BrickPassIntroScreen* OpenBrickPassIntro();
-Panel* OpenPlayShop(int tab, PanelCallback done);
+Panel* OpenPlayShop(Panel* kept, int tab, PanelCallback done);

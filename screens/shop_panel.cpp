@@ -282,9 +282,11 @@ ShopPanel* OpenShopPanel(ShopPanel* kept, PanelCallback done) {
   return shop;
 }
 
-Panel* OpenPlayShop(int tab, PanelCallback done) {
-  Game* game = Game::instance;
-  auto* kept = dynamic_cast<ShopPanel*>(game != nullptr ? game->ShopPanel : nullptr);
+Panel* OpenPlayShop(Panel* kept_by_caller, int tab, PanelCallback done) {
+  // One shop a scene: the caller's own, else the one play keeps for all its screens.
+  auto* kept = dynamic_cast<ShopPanel*>(kept_by_caller);
+  if (kept == nullptr && Game::instance != nullptr)
+    kept = dynamic_cast<ShopPanel*>(Game::instance->ShopPanel);
   (void)tab;  // the shop has its skin page only
   return OpenShopPanel(kept, std::move(done));
 }

@@ -136,7 +136,7 @@ TEST_F(LobbyChildren, TheBackKeyTogglesTheQuitQuestionOnlyWhenNothingElseIsUp) {
 
 TEST_F(LobbyChildren, AChildThatCannotBeBuiltLeavesNoFlagSet) {
   OpenLobby();
-  CurrentPlayScreens().open_shop = [](int, PanelCallback) -> Panel* { return nullptr; };
+  CurrentPlayScreens().open_shop = [](Panel*, int, PanelCallback) -> Panel* { return nullptr; };
   CurrentPlayScreens().open_nickname_popup = nullptr;
   lobby().OnClickStore();
   lobby().Open_CreateNickname();

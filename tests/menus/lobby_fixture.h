@@ -32,7 +32,7 @@ class LobbyTest : public ServicesTest {
           .active()
           .CreateRoot("BackButtonHandler")
           ->AddComponent<BackButtonHandler>();
-    CurrentPlayScreens().open_shop = [this](int tab, PanelCallback done) {
+    CurrentPlayScreens().open_shop = [this](Panel*, int tab, PanelCallback done) {
       shop_tabs.push_back(tab);
       return StandIn(shop, std::move(done));
     };

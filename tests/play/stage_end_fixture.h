@@ -32,7 +32,7 @@ class StageEndTest : public ::testing::Test {
     return o;
   }
   StageEndTest() : h_(LogicOnly()), d_(h_) {
-    CurrentPlayScreens().open_shop = [this](int tab, PanelCallback done) -> Panel* {
+    CurrentPlayScreens().open_shop = [this](Panel*, int tab, PanelCallback done) -> Panel* {
       ++shop_opens_;
       shop_tab_ = tab;
       shop_done_ = std::move(done);

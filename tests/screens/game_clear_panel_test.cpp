@@ -327,7 +327,7 @@ TEST_F(GameClearTest, VideoRewardsPayOnceAndAreSaved) {
 TEST_F(GameClearTest, ShopQueryLeavesTheShopToItsOwnAnswer) {
   PanelCallback shop_done;
   zv::Ref<Panel> shop;
-  CurrentPlayScreens().open_shop = [&](int, PanelCallback done) -> Panel* {
+  CurrentPlayScreens().open_shop = [&](Panel*, int, PanelCallback done) -> Panel* {
     shop_done = std::move(done);
     zv::Node* n = h.engine().scenes().active().CreateRoot("Shop");
     shop = zv::Ref<Panel>(n->AddComponent<Panel>());

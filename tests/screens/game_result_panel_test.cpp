@@ -47,7 +47,7 @@ class GameResultTest : public ScreensServicesTest {
     return h.Press(Path("Button/" + button));
   }
   void CountShopOpens() {
-    CurrentPlayScreens().open_shop = [this](int, PanelCallback done) -> Panel* {
+    CurrentPlayScreens().open_shop = [this](Panel*, int, PanelCallback done) -> Panel* {
       ++shop_opens;
       shop_done = std::move(done);
       if (!shop) {

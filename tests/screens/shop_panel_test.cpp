@@ -14,6 +14,7 @@
 #include "platform/ui/sprite.h"
 #include "platform/ui/ui_root.h"
 #include "playfield/unit_pools.h"
+#include "screens/play_screen_openers.h"
 #include "screens/shop_list_fit.h"
 #include "tests/screens/screens_services_fixture.h"
 
@@ -224,6 +225,28 @@ TEST_F(ShopPanelTest, ClosingRebuildsTheBallPoolOnlyForANewSkin) {
   EXPECT_EQ(pools.calls, (std::vector<std::string>{"delete", "create"}));
   EXPECT_EQ(answers, (std::vector<RT>{RT::Yes, RT::Yes}));
   EXPECT_EQ(shop->open_balluse, 13);
+}
+
+// A screen outside play (the lobby) that opens the shop again gets its first shop back, not
+// another copy beside the hidden one.
+TEST_F(ShopPanelTest, OpeningAgainReopensTheCallersShop) {
+  auto open = [this](Panel* kept) {
+    Panel* p = OpenPlayShop(kept, 3, [this](RT r) { answers.push_back(r); });
+    h.Step(20);
+    return p;
+  };
+  Panel* first = open(nullptr);
+  ASSERT_NE(first, nullptr);
+  BackKey();
+  h.Step(30);
+  EXPECT_EQ(open(first), first);
+  EXPECT_TRUE(first->node()->active_in_hierarchy());
+  int copies = 0;
+  for (const auto& child : h.engine().scenes().active().Find("UI Root")->children())
+    copies += child->GetComponent<ShopPanel>() != nullptr;
+  EXPECT_EQ(copies, 1);
+  BackKey();
+  EXPECT_EQ(answers, (std::vector<RT>{RT::Yes, RT::Yes}));
 }
 
 // The list fits from the scene's screen-fit values; R = 1 keeps the template's layout.
