@@ -1,12 +1,13 @@
 // The pause menu driven through its buttons: the confirm box's delay and its back-key path,
-// the two switches, and restart and home leaving with time paused until the scene goes and no
-// pause held after it.
+// the two switches, and restart and home leaving (with the interstitial when it is due) with
+// time paused until the scene goes and no pause held after it.
 #include <gtest/gtest.h>
 
 #include "core/account.h"
 #include "core/save_data_utility.h"
 #include "core/sound_manager.h"
 #include "core/time_manager.h"
+#include "online/ad_mgr.h"
 #include "play/game.h"
 #include "screens/game_pause_panel.h"
 #include "tests/play/pause_menu_press.h"
@@ -102,15 +103,28 @@ TEST_F(PauseMenu, RestartAndHomeLeaveWithTimePausedAndTheNextSceneStartsRunning)
     bool adfree;
     int before;  // the count the press goes to
     int after;
+    bool advert;
   };
   const Case cases[] = {
-      {"restart, third on stage 20", false, false, 2, 0},
-      {"home, first on stage 20", true, false, 0, 1},
-      {"home with adverts removed", true, true, 1, 1},
+      {"restart, third on stage 20", false, false, 2, 0, true},
+      {"restart, second on stage 20", false, false, 1, 2, false},
+      {"home, first on stage 20", true, false, 0, 1, false},
+      {"home, second on stage 20", true, false, 1, 0, true},
+      {"home with adverts removed", true, true, 1, 1, false},
   };
+  // Test adverts in place of the empty ones the harness starts.
+  zv::Node::DestroyImmediate(AdMgr::Instance()->node());
+  zv::AdServiceSettings settings;
+  settings.start_seconds = 0.02f;
+  settings.load_seconds = 0.05f;
+  AdMgr& ads = *AdMgr::Instance();
+  ads.Initialize(settings);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Start(20);
+    ads.StartAdsLoad();
+    Step();
+    ASSERT_TRUE(WaitFor([&] { return ads.has_interstitial() && !ads.m_is_interstitial_loading; }));
     account().lastclearstage = 19;
     account().m_earlystagecount = 15;
     account().m_adfreebuy = c.adfree;
@@ -120,6 +134,8 @@ TEST_F(PauseMenu, RestartAndHomeLeaveWithTimePausedAndTheNextSceneStartsRunning)
     before->OnClickPause();
     ASSERT_TRUE(Leave(h_, c.home));
     EXPECT_EQ(count, c.after);
+    EXPECT_EQ(ads.service()->showing(), c.advert);
+    if (ads.service()->showing()) ads.service()->Dismiss();
     // The menu stays up and time stands still while the scene is left.
     EXPECT_TRUE(before->gamePausePanel->IsOpen());
     EXPECT_TRUE(TimeManager::Instance()->IsPaused());

@@ -243,38 +243,71 @@ TEST_F(GameClearTest, BestScoresChangeOnlyWhenBeaten) {
   }
 }
 
-// The leaving buttons answer once; the interstitial rule counts unless advertising is removed
-// or a video was started from this screen in this play scene.
+// The leaving buttons answer once; the interstitial rule counts and shows the advert when due,
+// unless advertising is removed or a video was started from this screen in this play scene.
 TEST_F(GameClearTest, LeavingButtonsAnswerOnceAndApplyTheInterstitialRule) {
   struct Case {
     const char* what;
     const char* button;
-    int mode;
+    int mode, stage, last_clear, early;
     bool adfree, clear_video;
     int count_before, count_after;
+    bool advert;
     RT answer;
   };
   const Case cases[] = {
-      {"next, stage 30", "btn/Button_Next", 0, false, false, 0, 1, RT::ClearNext},
-      {"home, stage 30, ad-free", "bg_win/icon", 0, true, false, 0, 0, RT::ClearHome},
-      {"home after a video", "bg_win/icon", 0, false, true, 1, 1, RT::ClearHome},
-      {"replay in the classic mode", "btn/Button_RePlay", 2, false, false, 0, 1, RT::ClearReplay},
+      {"next, stage 30", "btn/Button_Next", 0, 30, 60, 20, false, false, 0, 1, false,
+       RT::ClearNext},
+      {"next, stage 30, the second press", "btn/Button_Next", 0, 30, 60, 20, false, false, 1, 0,
+       true, RT::ClearNext},
+      {"home, stage 50: every press", "bg_win/icon", 0, 50, 60, 20, false, false, 0, 0, true,
+       RT::ClearHome},
+      {"home, stage 30, ad-free", "bg_win/icon", 0, 30, 60, 20, true, false, 0, 0, false,
+       RT::ClearHome},
+      {"home, stage 50, ad-free", "bg_win/icon", 0, 50, 60, 20, true, false, 1, 1, false,
+       RT::ClearHome},
+      {"home after a video", "bg_win/icon", 0, 30, 60, 20, false, true, 1, 1, false, RT::ClearHome},
+      {"next, stage 3 of a new player", "btn/Button_Next", 0, 3, 2, 2, false, false, 1, 1, false,
+       RT::ClearNext},
+      {"replay in the classic mode", "btn/Button_RePlay", 2, 0, 3, 0, false, false, 0, 1, false,
+       RT::ClearReplay},
+      {"replay in the classic mode, the third", "btn/Button_RePlay", 2, 0, 3, 0, false, false, 2, 0,
+       true, RT::ClearReplay},
+      {"home in the hundred-ball mode: every press from stage 15", "bg_win/icon", 1, 0, 20, 0,
+       false, false, 0, 0, true, RT::ClearHome},
   };
+  AdMgr& ads = StartAds();
+  bool load = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    if (load) {  // a fresh interstitial for each one shown
+      account().m_adfreebuy = false;
+      ads.StartAdsLoad();
+      h.Step();
+      load = false;
+    }
+    ASSERT_TRUE(
+        h.WaitFor([&] { return ads.has_interstitial() && !ads.m_is_interstitial_loading; }, 240));
     answers.clear();
     account().m_adfreebuy = c.adfree;
     account().m_clear_video = c.clear_video;
-    account().lastclearstage = c.mode == 0 ? 60 : 3;
+    account().lastclearstage = c.last_clear;
+    account().m_earlystagecount = c.early;
     int& count = c.mode == 0 ? account().m_adcount_new : account().m_adcount_new_mode;
     count = c.count_before;
-    ASSERT_NE(OpenScreen(3, 0, true, c.mode, 10, 30, 0, 3, 0), nullptr);
+    ASSERT_NE(OpenScreen(3, 0, true, c.mode, 10, c.stage, 0, 3, 0), nullptr);
     EXPECT_FALSE(screen->ClearClose());  // the back key does nothing before 0.7 s
     EXPECT_FALSE(h.Press(Path(c.button)) && !answers.empty());
     Seconds(0.75f);
     ASSERT_TRUE(h.Press(Path(c.button)));
     EXPECT_EQ(answers, std::vector<RT>{c.answer});
     EXPECT_EQ(count, c.count_after);
+    EXPECT_EQ(ads.service()->showing(), c.advert);
+    if (ads.service()->showing()) {
+      ads.service()->Dismiss();
+      load = true;
+    }
+    h.Step();
     screen->OnClickClose();  // closed already: nothing more
     EXPECT_EQ(answers.size(), 1u);
   }
