@@ -98,12 +98,40 @@ bool Harness::Start(const std::string& scene) {
 
 void Harness::Step(int frames) {
   for (int i = 0; i < frames; ++i) {
-    if (renderer_ && renderer_->window() != nullptr) {
+    if (windowed()) {
       SDL_Event e;
       while (SDL_PollEvent(&e)) DeliverSdlEvent(e, *engine_, *renderer_);
     }
     engine_->Step(zv::Time::kLogicDelta);
   }
+}
+
+void Harness::Pointer(zv::PointerPhase phase, zv::Vec2 at) {
+  if (!windowed()) return engine_->input().QueuePointer(phase, at);
+  const SDL_Point p = renderer_->ReferenceToPixel(at);
+  const Uint32 window = SDL_GetWindowID(renderer_->window());
+  auto push = [&](Uint32 type) {
+    SDL_Event e{};
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.type = type;
+      e.motion.windowID = window;
+      e.motion.x = p.x;
+      e.motion.y = p.y;
+    } else {
+      e.button.type = type;
+      e.button.windowID = window;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.button.clicks = 1;
+      e.button.x = p.x;
+      e.button.y = p.y;
+    }
+    if (SDL_PushEvent(&e) != 1)
+      spdlog::error("harness: the mouse event was not queued: {}", SDL_GetError());
+  };
+  if (phase != zv::PointerPhase::Up) push(SDL_MOUSEMOTION);
+  if (phase == zv::PointerPhase::Down) push(SDL_MOUSEBUTTONDOWN);
+  if (phase == zv::PointerPhase::Up) push(SDL_MOUSEBUTTONUP);
 }
 
 bool Harness::WaitFor(const std::function<bool()>& done, int max_frames) {
@@ -143,23 +171,23 @@ bool Harness::Press(const std::string& path) {
     spdlog::error("harness: \"{}\" is covered or takes no presses", path);
     return false;
   }
-  engine_->input().QueuePointer(zv::PointerPhase::Down, *center);
+  Pointer(zv::PointerPhase::Down, *center);
   Step();
-  engine_->input().QueuePointer(zv::PointerPhase::Up, *center);
+  Pointer(zv::PointerPhase::Up, *center);
   Step();
   return true;
 }
 
 void Harness::Drag(zv::Vec2 from, zv::Vec2 to, int steps) {
   steps = std::max(1, steps);
-  engine_->input().QueuePointer(zv::PointerPhase::Down, from);
+  Pointer(zv::PointerPhase::Down, from);
   Step();
   for (int i = 1; i <= steps; ++i) {
     const float t = float(i) / float(steps);
-    engine_->input().QueuePointer(zv::PointerPhase::Move, from + (to - from) * t);
+    Pointer(zv::PointerPhase::Move, from + (to - from) * t);
     Step();
   }
-  engine_->input().QueuePointer(zv::PointerPhase::Up, to);
+  Pointer(zv::PointerPhase::Up, to);
   Step();
 }
 

@@ -21,8 +21,9 @@ struct HarnessOptions {
   std::vector<std::filesystem::path> extra_resource_roots;  // searched before the game's
   bool draw = true;                // false skips the renderer (logic-only tests)
   std::filesystem::path data_dir;  // empty: a fresh temporary folder, removed afterwards
-  // A real window of this size (under SDL's offscreen video driver) instead of the bare
-  // offscreen surface; each step then delivers the SDL events queued for it as the game does.
+  // A real window of this size (under SDL's offscreen video driver, or X under Xvfb) instead of
+  // the bare offscreen surface; each step then delivers the SDL events queued for it as the game
+  // does, and the pointer input below goes through it as SDL mouse events.
   int window_width = 0;
   int window_height = 0;
 };
@@ -51,6 +52,11 @@ class Harness {
 
   // A node by path: "Root/child/..." in the active scene, then in the persistent one.
   zv::Node* Find(const std::string& path) const;
+  // Pointer input at a reference point: straight into the game's input, or in a windowed
+  // harness as the SDL mouse event a real mouse makes at that window pixel (a press first
+  // moves there).
+  void Pointer(zv::PointerPhase phase, zv::Vec2 at);
+  bool windowed() const { return renderer_ && renderer_->window() != nullptr; }
   // Presses and releases the centre of the widget at `path`; false when there is none or
   // another target is on top there.
   bool Press(const std::string& path);

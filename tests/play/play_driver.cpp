@@ -109,15 +109,14 @@ bool PlayDriver::FireAt(float theta) {
   if (dir.x < 0.0f) reach = std::min(reach, (-340.0f - from.x) / dir.x);
   reach = std::max(reach, 4.0f);
   const zv::Vec2 at = from + dir * reach;
-  auto& input = h_.engine().input();
-  input.QueuePointer(zv::PointerPhase::Down, at);
+  h_.Pointer(zv::PointerPhase::Down, at);
   h_.Step();
   if (!g->isDragging && g->_GameFireState == GameFireType::None) {
-    input.QueuePointer(zv::PointerPhase::Up, at);
+    h_.Pointer(zv::PointerPhase::Up, at);
     h_.Step();
     return false;
   }
-  input.QueuePointer(zv::PointerPhase::Up, at);
+  h_.Pointer(zv::PointerPhase::Up, at);
   h_.Step();
   // The release armed the firing phase; the next frame launches the first ball.
   if (g->_GameFireState == GameFireType::Ready) h_.Step();

@@ -1,6 +1,8 @@
 // A whole scripted game through the screens, drawn: stage 1 played to its clear, Next into
-// stage 2, a loss there, a continue for carat, then the pause menu's Home. The pictures of the
-// clear screen, the continue offer and the pause menu go to $ZV_SHOTS_DIR when it is set.
+// stage 2, a loss there, a continue for carat, then the pause menu's Home. Once on the bare
+// offscreen surface and once in a window, where every press and aim is an SDL mouse event at
+// its window pixel (under Xvfb with SDL_VIDEODRIVER=x11 the window is a real one). The pictures
+// along the way go to $ZV_SHOTS_DIR when it is set.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,8 +19,20 @@
 
 namespace {
 
-TEST(ScriptedGame, ClearNextLossContinueAndHome) {
-  Harness h;
+HarnessOptions Surface(bool window) {
+  HarnessOptions o;
+  if (window) {
+    o.window_width = 720;
+    o.window_height = 1280;
+  }
+  return o;
+}
+
+class ScriptedGame : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ScriptedGame, ClearNextLossContinueAndHome) {
+  Harness h(Surface(GetParam()));
+  ASSERT_EQ(h.windowed(), GetParam());
   PlayDriver d(h);
   const std::filesystem::path shots = h.ShotsDir();
   // Frames are drawn only for the pictures.
@@ -41,6 +55,7 @@ TEST(ScriptedGame, ClearNextLossContinueAndHome) {
   ASSERT_TRUE(h.WaitFor([&] { return !first_alive && d.game() != nullptr; }, 300));
   EXPECT_EQ(Account::Instance()->select_stagenum, 2);
   ASSERT_TRUE(d.WaitUntilCanAim());
+  EXPECT_TRUE(h.Screenshot(shots / "next_stage.png"));
 
   // Bring the lowest bricks one row above the last line: the next turn start loses.
   Game& g = *d.game();
@@ -73,7 +88,7 @@ TEST(ScriptedGame, ClearNextLossContinueAndHome) {
   ASSERT_TRUE(d.WaitUntilCanAim());
 
   zv::Ref<Game> second_alive(&g);
-  g.OnClickPause();
+  ASSERT_TRUE(end_screens::PressWhenOn(h, end_screens::PathOf(g.m_GamePause)));
   ASSERT_TRUE(g.gamePausePanel->IsOpen());
   h.Step(pause_menu::kSettleFrames);
   EXPECT_TRUE(h.Screenshot(shots / "pause.png"));
@@ -83,6 +98,11 @@ TEST(ScriptedGame, ClearNextLossContinueAndHome) {
   ASSERT_TRUE(h.Press(pause_menu::kOk));
   ASSERT_TRUE(h.WaitFor([&] { return !second_alive; }, 300));
   EXPECT_EQ(h.engine().scenes().active_name(), Game::LobbyScene());
+  h.Step(60);
+  EXPECT_TRUE(h.Screenshot(shots / "home.png"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Surfaces, ScriptedGame, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Window" : "Offscreen"; });
 
 }  // namespace
