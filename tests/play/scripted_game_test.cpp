@@ -99,7 +99,7 @@ TEST_P(ScriptedGame, ClearNextLossContinueAndHome) {
   ASSERT_TRUE(h.WaitFor([&] { return !second_alive; }, 300));
   EXPECT_EQ(h.engine().scenes().active_name(), Game::LobbyScene());
   h.Step(60);
-  EXPECT_TRUE(h.Screenshot(shots / "home.png"));
+  EXPECT_TRUE(h.Screenshot(shots / "home_lobby.png"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Surfaces, ScriptedGame, ::testing::Bool(),
