@@ -12,7 +12,7 @@
 #include "platform/physics/collider_2d.h"
 #include "platform/ui/ui_system.h"
 #include "play/play_registration.h"
-#include "playfield/playfield_components.h"
+#include "playfield/units/playfield_components.h"
 #include "screens/screen_registration.h"
 
 void RegisterGame(zv::Engine& engine) {

@@ -25,7 +25,7 @@
 #include "play/play_hooks.h"
 #include "play/play_screens.h"
 #include "play/reward_ad.h"
-#include "playfield/unit_hooks.h"
+#include "playfield/units/unit_hooks.h"
 #include "screens/menu_screens.h"
 #include "screens/play_screen_openers.h"
 

@@ -4,7 +4,7 @@
 // member quiet while empty. This is the one place that fills them all, once at start-up:
 //   PlayScreens (play/play_screens.h)     the screens play opens, from screens/
 //   PlayHooks (play/play_hooks.h)         advertisements, analytics, games service
-//   UnitHooks (playfield/unit_hooks.h)    what the units ask of the play controller
+//   UnitHooks (playfield/units/unit_hooks.h)    what the units ask of the play controller
 //   PlayRewardAd (play/reward_ad.h)       the rewarded videos play asks for
 //   AccountHooks (core/account.h)         analytics and the cloud save of the record
 //   AdMgrHooks (online/ad_mgr.h)          the scene refresh of the advertisement upkeep

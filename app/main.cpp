@@ -9,7 +9,7 @@
 #include "platform/os/config.h"
 #include "platform/os/paths.h"
 #include "play/interim_launcher.h"
-#include "playfield/map_id.h"
+#include "playfield/stage/map_id.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "core/time_manager.h"
 #include "online/ranking_mgr.h"
 #include "platform/engine/engine.h"
-#include "playfield/stage_score.h"
+#include "playfield/stage/stage_score.h"
 
 namespace {
 

@@ -2,13 +2,15 @@
 #   cmake -DROOT=<source tree> -P cmake/check_layers.cmake
 # Order, lowest first: platform, core, online, playfield, play, screens, menus, app. The editor
 # sits on platform, core and playfield, and only app above it may include it. The one exception
-# is play/game.h, which playfield/ defines methods of.
+# is play/game.h, which playfield/ defines methods of. Inside playfield/ the groups run
+# stage <- units <- board.
 if(NOT ROOT)
   message(FATAL_ERROR "check_layers: set ROOT to the source tree")
 endif()
 
 set(ranked platform core online playfield play screens menus app)
 set(editor_may platform core playfield editor)
+set(playfield_groups stage units board)
 
 function(rank_of folder out)
   list(FIND ranked "${folder}" index)
@@ -42,9 +44,18 @@ foreach(folder IN LISTS ranked ITEMS editor)
           set(bad TRUE)
         endif()
       endif()
+      file(RELATIVE_PATH shown "${ROOT}" "${source}")
       if(bad)
-        file(RELATIVE_PATH shown "${ROOT}" "${source}")
         list(APPEND faults "${shown} includes \"${target}\" (${folder} may not reach ${top})")
+      elseif(folder STREQUAL "playfield" AND top STREQUAL "playfield")
+        string(REGEX REPLACE "^playfield/([^/]+)/.*" "\\1" from_group "${shown}")
+        string(REGEX REPLACE "^playfield/([^/]+)/.*" "\\1" to_group "${target}")
+        list(FIND playfield_groups "${from_group}" from_rank)
+        list(FIND playfield_groups "${to_group}" to_rank)
+        if(from_rank GREATER -1 AND to_rank GREATER from_rank)
+          list(APPEND faults
+               "${shown} includes \"${target}\" (playfield/${from_group} may not reach ${to_group})")
+        endif()
       endif()
     endforeach()
   endforeach()

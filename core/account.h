@@ -305,7 +305,7 @@ class Account : public Singleton<Account> {
   void Change_RequestRankList_Data();
   // ---- end of ranking exchange state
 
-  // ---- Stage map cache (playfield/stage_map_cache.cpp). Each map is read at most once a run.
+  // ---- Stage map cache (playfield/stage/stage_map_cache.cpp); each map is read once a run.
   using StageMapCells = std::vector<StateIn>;
   std::shared_ptr<std::map<std::string, StageMapCells>> m_stagedic;
   // Reads and caches the map "map/" + mapid unless cached; a missing or malformed map caches

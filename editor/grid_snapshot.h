@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "editor/editor_grid.h"
-#include "playfield/state_in_map.h"
+#include "playfield/stage/state_in_map.h"
 
 // Row number to that row's records in column order. A snapshot of the grid has the keys 1 to
 // m_heightcnt with world positions; a loaded map has every record under key 0 with positions

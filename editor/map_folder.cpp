@@ -9,7 +9,7 @@
 #include "editor/stage_score_count.h"
 #include "platform/os/config.h"
 #include "platform/os/timestamp.h"
-#include "playfield/stage_score_file.h"
+#include "playfield/stage/stage_score_file.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "editor/grid_snapshot.h"
 #include "editor/piece_catalogue.h"
-#include "playfield/stage_map.h"
+#include "playfield/stage/stage_map.h"
 
 std::string GridToMapText(const EditorGrid& grid) {
   std::vector<StageMapRow> rows(static_cast<size_t>(grid.m_heightcnt()));

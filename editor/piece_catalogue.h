@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "editor/editor_cell.h"
-#include "playfield/brick_type.h"
+#include "playfield/stage/brick_type.h"
 
 struct CellRecord {
   BrickType type = BrickType::None;

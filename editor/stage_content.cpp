@@ -5,7 +5,7 @@
 #include "editor/editor_grid.h"
 #include "editor/map_text.h"
 #include "editor/stage_generator.h"
-#include "playfield/stage_map.h"
+#include "playfield/stage/stage_map.h"
 
 namespace {
 

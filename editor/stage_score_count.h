@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "playfield/brick_type.h"
-#include "playfield/stage_score_file.h"
+#include "playfield/stage/brick_type.h"
+#include "playfield/stage/stage_score_file.h"
 
 struct StageScoreCount {
   int Total = 0;

@@ -3,7 +3,7 @@
 // straight up, in [0, 360): 0 is up, 90 left, 270 right. The launcher never aims more than
 // 83 degrees either side of up.
 #include "platform/engine/math.h"
-#include "playfield/aim_direction.h"
+#include "playfield/board/aim_direction.h"
 
 inline constexpr float kAimLimitDegrees = 83.0f;
 

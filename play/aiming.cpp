@@ -10,9 +10,9 @@
 #include "platform/ui/ui_root.h"
 #include "play/aim_angle.h"
 #include "play/game.h"
-#include "playfield/brick.h"
-#include "playfield/brick_type.h"
-#include "playfield/character.h"
+#include "playfield/stage/brick_type.h"
+#include "playfield/units/brick.h"
+#include "playfield/units/character.h"
 
 namespace {
 constexpr zv::Vec3 kUp{0.0f, 1.0f, 0.0f};

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "play/game.h"
-#include "playfield/brick.h"
-#include "playfield/item.h"
+#include "playfield/units/brick.h"
+#include "playfield/units/item.h"
 
 namespace {
 

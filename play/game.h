@@ -18,9 +18,9 @@
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
 #include "play/game_types.h"
-#include "playfield/cstartblockanditem.h"
-#include "playfield/game_board_types.h"  // ball flight and the board (playfield/)
-#include "playfield/state_in.h"
+#include "playfield/board/cstartblockanditem.h"
+#include "playfield/board/game_board_types.h"  // ball flight and the board (playfield/)
+#include "playfield/stage/state_in.h"
 
 namespace zv {
 class Animation;

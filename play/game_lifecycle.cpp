@@ -28,24 +28,24 @@
 #include "play/play_hooks.h"
 #include "play/play_screens.h"
 #include "play/play_settings.h"
-#include "playfield/ball.h"
-#include "playfield/brick.h"
-#include "playfield/brick_missile_plus_manager.h"
-#include "playfield/character.h"
-#include "playfield/game_unit_factory.h"
-#include "playfield/item.h"
-#include "playfield/item_get.h"
-#include "playfield/map_id.h"
-#include "playfield/non_visual_effect.h"
-#include "playfield/stage_score.h"
-#include "playfield/visual_effect.h"
-#include "playfield/visual_effect_effect_item.h"
+#include "playfield/stage/map_id.h"
+#include "playfield/stage/stage_score.h"
+#include "playfield/units/ball.h"
+#include "playfield/units/brick.h"
+#include "playfield/units/brick_missile_plus_manager.h"
+#include "playfield/units/character.h"
+#include "playfield/units/game_unit_factory.h"
+#include "playfield/units/item.h"
+#include "playfield/units/item_get.h"
+#include "playfield/units/non_visual_effect.h"
+#include "playfield/units/visual_effect.h"
+#include "playfield/units/visual_effect_effect_item.h"
 
 namespace {
 
 // The renderer letterboxes the 9:16 reference screen into any window, so the play screen is
 // always 720 × 1280 reference units whatever the window's pixels: the fit factors below come
-// out at 1 and a board cell is always one world tenth (playfield/world_scale.h).
+// out at 1 and a board cell is always one world tenth (playfield/stage/world_scale.h).
 constexpr float kScreenWidth = static_cast<float>(zv::Renderer::kReferenceWidth);
 constexpr float kScreenHeight = static_cast<float>(zv::Renderer::kReferenceHeight);
 // The board's well colour (#1b2442) is the screen's clear colour while the play scene is up.

@@ -21,11 +21,11 @@
 #include "play/play_hooks.h"
 #include "play/play_screens.h"
 #include "play/stage_rules.h"
-#include "playfield/ball.h"
-#include "playfield/board_hit.h"
-#include "playfield/brick.h"
-#include "playfield/game_unit_factory.h"
-#include "playfield/non_visual_effect.h"
+#include "playfield/board/board_hit.h"
+#include "playfield/units/ball.h"
+#include "playfield/units/brick.h"
+#include "playfield/units/game_unit_factory.h"
+#include "playfield/units/non_visual_effect.h"
 
 namespace {
 

@@ -16,11 +16,11 @@
 #include "play/play_hooks.h"
 #include "play/reward_ad.h"
 #include "play/stage_rules.h"
-#include "playfield/ball.h"
-#include "playfield/board_sound.h"
-#include "playfield/brick.h"
-#include "playfield/game_unit_factory.h"
-#include "playfield/visual_effect.h"
+#include "playfield/board/board_sound.h"
+#include "playfield/units/ball.h"
+#include "playfield/units/brick.h"
+#include "playfield/units/game_unit_factory.h"
+#include "playfield/units/visual_effect.h"
 
 namespace {
 

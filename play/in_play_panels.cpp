@@ -11,7 +11,7 @@
 #include "play/game.h"
 #include "play/play_hooks.h"
 #include "play/play_screens.h"
-#include "playfield/board_sound.h"
+#include "playfield/board/board_sound.h"
 
 void Game::OnClickPause() {
   if (m_leaving || noclickobj->active_self()) return;

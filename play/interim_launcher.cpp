@@ -15,9 +15,9 @@
 #include "play/play_hooks.h"
 #include "play/play_settings.h"
 #include "play/stage_record_check.h"
-#include "playfield/game_unit_factory.h"
-#include "playfield/map_id.h"
-#include "playfield/stage_score.h"
+#include "playfield/stage/map_id.h"
+#include "playfield/stage/stage_score.h"
+#include "playfield/units/game_unit_factory.h"
 
 namespace {
 InterimLaunch g_launch;

@@ -14,12 +14,12 @@
 #include "play/game.h"
 #include "play/play_hooks.h"
 #include "play/stage_rules.h"
-#include "playfield/board_sound.h"
-#include "playfield/brick.h"
-#include "playfield/game_unit_factory.h"
-#include "playfield/item.h"
-#include "playfield/item_get.h"
-#include "playfield/stage_score.h"
+#include "playfield/board/board_sound.h"
+#include "playfield/stage/stage_score.h"
+#include "playfield/units/brick.h"
+#include "playfield/units/game_unit_factory.h"
+#include "playfield/units/item.h"
+#include "playfield/units/item_get.h"
 
 namespace {
 

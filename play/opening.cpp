@@ -8,11 +8,11 @@
 #include "platform/ui/tween.h"
 #include "platform/ui/ui_root.h"
 #include "play/game.h"
-#include "playfield/ball_code.h"
-#include "playfield/brick.h"
-#include "playfield/character.h"
-#include "playfield/game_unit_factory.h"
-#include "playfield/non_visual_effect.h"
+#include "playfield/units/ball_code.h"
+#include "playfield/units/brick.h"
+#include "playfield/units/character.h"
+#include "playfield/units/game_unit_factory.h"
+#include "playfield/units/non_visual_effect.h"
 
 namespace {
 

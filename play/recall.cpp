@@ -7,8 +7,8 @@
 #include "platform/ui/label.h"
 #include "platform/ui/ui_root.h"
 #include "play/game.h"
-#include "playfield/ball.h"
-#include "playfield/item_get.h"
+#include "playfield/units/ball.h"
+#include "playfield/units/item_get.h"
 
 void Game::BallReset() {
   if (_GameFireState == GameFireType::None && state != State::Waiting) return;

@@ -15,7 +15,7 @@
 #include "play/play_hooks.h"
 #include "play/play_screens.h"
 #include "play/stage_rules.h"
-#include "playfield/ball.h"
+#include "playfield/units/ball.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "core/save_data_utility.h"
 #include "platform/ui/ui_root.h"
 #include "play/game.h"
-#include "playfield/brick.h"
-#include "playfield/item.h"
+#include "playfield/units/brick.h"
+#include "playfield/units/item.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include "core/save_data_utility.h"
 #include "platform/store/preference_store.h"
 #include "play/stage_rules.h"
-#include "playfield/game_unit_factory.h"
-#include "playfield/item_type.h"
-#include "playfield/map_id.h"
-#include "playfield/stage_score.h"
-#include "playfield/state_in.h"
+#include "playfield/stage/item_type.h"
+#include "playfield/stage/map_id.h"
+#include "playfield/stage/stage_score.h"
+#include "playfield/stage/state_in.h"
+#include "playfield/units/game_unit_factory.h"
 
 namespace {
 

@@ -18,11 +18,11 @@
 #include "play/play_hooks.h"
 #include "play/stage_record_check.h"
 #include "play/stage_rules.h"
-#include "playfield/ball.h"
-#include "playfield/brick.h"
-#include "playfield/character.h"
-#include "playfield/game_unit_factory.h"
-#include "playfield/item.h"
+#include "playfield/units/ball.h"
+#include "playfield/units/brick.h"
+#include "playfield/units/character.h"
+#include "playfield/units/game_unit_factory.h"
+#include "playfield/units/item.h"
 
 namespace {
 

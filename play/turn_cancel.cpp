@@ -21,14 +21,14 @@
 #include "play/game.h"
 #include "play/play_hooks.h"
 #include "play/stage_rules.h"
-#include "playfield/ball.h"
-#include "playfield/board_sound.h"
-#include "playfield/brick.h"
-#include "playfield/game_unit_factory.h"
-#include "playfield/item.h"
-#include "playfield/item_get.h"
-#include "playfield/star_gauge.h"
-#include "playfield/visual_effect.h"
+#include "playfield/board/board_sound.h"
+#include "playfield/board/star_gauge.h"
+#include "playfield/units/ball.h"
+#include "playfield/units/brick.h"
+#include "playfield/units/game_unit_factory.h"
+#include "playfield/units/item.h"
+#include "playfield/units/item_get.h"
+#include "playfield/units/visual_effect.h"
 
 namespace {
 

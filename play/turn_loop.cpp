@@ -17,12 +17,12 @@
 #include "play/game.h"
 #include "play/play_hooks.h"
 #include "play/play_screens.h"
-#include "playfield/ball.h"
-#include "playfield/ball_code.h"
-#include "playfield/brick.h"
-#include "playfield/character.h"
-#include "playfield/game_unit_factory.h"
-#include "playfield/non_visual_effect.h"
+#include "playfield/units/ball.h"
+#include "playfield/units/ball_code.h"
+#include "playfield/units/brick.h"
+#include "playfield/units/character.h"
+#include "playfield/units/game_unit_factory.h"
+#include "playfield/units/non_visual_effect.h"
 
 void Game::ChangeState(State s) {
   if (stateCoroutine != 0) StopRoutine(stateCoroutine);

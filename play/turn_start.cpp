@@ -16,14 +16,14 @@
 #include "platform/ui/ui_root.h"
 #include "play/game.h"
 #include "play/play_screens.h"
-#include "playfield/ball.h"
-#include "playfield/ball_code.h"
-#include "playfield/brick.h"
-#include "playfield/character.h"
-#include "playfield/game_unit_factory.h"
-#include "playfield/item.h"
-#include "playfield/item_get.h"
-#include "playfield/map_id.h"
+#include "playfield/stage/map_id.h"
+#include "playfield/units/ball.h"
+#include "playfield/units/ball_code.h"
+#include "playfield/units/brick.h"
+#include "playfield/units/character.h"
+#include "playfield/units/game_unit_factory.h"
+#include "playfield/units/item.h"
+#include "playfield/units/item_get.h"
 
 namespace {
 

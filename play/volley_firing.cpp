@@ -1,5 +1,5 @@
 // What the play screen shows around a volley's firing (the firing itself is the volley's frame,
-// playfield/volley_step.cpp): the bars swap while the balls fly, the count labels fade, the
+// playfield/board/volley_step.cpp): the bars swap while the balls fly, the count labels fade, the
 // waiting ball shows the next power, and the end of the phase hands over to the Waiting state.
 #include "core/account.h"
 #include "core/time_manager.h"
@@ -7,10 +7,10 @@
 #include "platform/ui/tween.h"
 #include "platform/ui/ui_root.h"
 #include "play/game.h"
-#include "playfield/ball.h"
-#include "playfield/ball_code.h"
-#include "playfield/brick.h"
-#include "playfield/game_unit_factory.h"
+#include "playfield/units/ball.h"
+#include "playfield/units/ball_code.h"
+#include "playfield/units/brick.h"
+#include "playfield/units/game_unit_factory.h"
 
 void Game::ShowVolleyStart() {
   ChangePanelGameMode();

@@ -10,10 +10,10 @@
 #include "platform/ui/sprite.h"
 #include "platform/ui/ui_root.h"
 #include "play/game.h"
-#include "playfield/ball.h"
-#include "playfield/ball_code.h"
-#include "playfield/character.h"
-#include "playfield/item.h"
+#include "playfield/units/ball.h"
+#include "playfield/units/ball_code.h"
+#include "playfield/units/character.h"
+#include "playfield/units/item.h"
 
 namespace {
 

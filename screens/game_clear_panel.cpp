@@ -17,7 +17,7 @@
 #include "platform/ui/sprite.h"
 #include "platform/ui/tween.h"
 #include "play/game.h"
-#include "playfield/visual_effect.h"
+#include "playfield/units/visual_effect.h"
 #include "screens/clear_gauge.h"
 #include "screens/interstitial_rule.h"
 #include "screens/play_screen_openers.h"

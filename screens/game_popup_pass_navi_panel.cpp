@@ -6,7 +6,7 @@
 #include "platform/engine/node.h"
 #include "platform/ui/sprite.h"
 #include "play/game.h"
-#include "playfield/pass_navi_effect.h"
+#include "playfield/units/pass_navi_effect.h"
 #include "screens/play_screen_openers.h"
 #include "screens/screen_parts.h"
 

@@ -21,7 +21,7 @@
 #include "platform/ui/toggle.h"
 #include "platform/ui/ui_root.h"
 #include "play/game.h"
-#include "playfield/game_unit_factory.h"
+#include "playfield/units/game_unit_factory.h"
 #include "screens/play_screen_openers.h"
 #include "screens/shop_list_fit.h"
 

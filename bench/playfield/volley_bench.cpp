@@ -17,9 +17,9 @@
 #include "platform/engine/random.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/ui/ui_root.h"
-#include "playfield/ball.h"
-#include "playfield/brick.h"
-#include "playfield/game_unit_factory.h"
+#include "playfield/units/ball.h"
+#include "playfield/units/brick.h"
+#include "playfield/units/game_unit_factory.h"
 #include "tools/volleysim/board_rig.h"
 #include "tools/volleysim/volley_sim.h"
 

@@ -17,8 +17,8 @@
 #include "platform/os/config.h"
 #include "platform/os/os_services.h"
 #include "platform/ui/localization.h"
-#include "playfield/game_unit_factory.h"
-#include "playfield/stage_score.h"
+#include "playfield/stage/stage_score.h"
+#include "playfield/units/game_unit_factory.h"
 
 namespace {
 

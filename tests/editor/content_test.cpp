@@ -15,9 +15,9 @@
 
 #include "editor/map_xml.h"
 #include "editor/stage_score_count.h"
-#include "playfield/map_id.h"
-#include "playfield/stage_map.h"
-#include "playfield/stage_score_file.h"
+#include "playfield/stage/map_id.h"
+#include "playfield/stage/stage_map.h"
+#include "playfield/stage/stage_score_file.h"
 
 namespace {
 

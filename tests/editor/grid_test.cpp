@@ -7,7 +7,7 @@
 #include "editor/map_tool_modes.h"
 #include "editor/piece_catalogue.h"
 #include "editor/temp_save_map.h"
-#include "playfield/stage_map.h"
+#include "playfield/stage/stage_map.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "core/global_variables.h"
 #include "online/packet_processor.h"
 #include "online/ranking_records.h"
-#include "playfield/stage_map.h"
-#include "playfield/stage_score_file.h"
+#include "playfield/stage/stage_map.h"
+#include "playfield/stage/stage_score_file.h"
 #include "tests/core/core_fixture.h"
 #include "tests/fuzz/mutator.h"
 

@@ -12,8 +12,8 @@
 #include "core/global_variables.h"
 #include "core/sound_manager.h"
 #include "play/play_screens.h"
-#include "playfield/stage_score.h"
-#include "playfield/unit_hooks.h"
+#include "playfield/stage/stage_score.h"
+#include "playfield/units/unit_hooks.h"
 #include "tests/harness/harness.h"
 #include "tests/playfield/log_capture.h"
 

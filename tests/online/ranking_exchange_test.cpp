@@ -7,7 +7,7 @@
 #include "core/time_manager.h"
 #include "online/app_version.h"
 #include "online/packet_processor.h"
-#include "playfield/stage_score.h"
+#include "playfield/stage/stage_score.h"
 #include "tests/online/ranking_rig.h"
 
 using namespace ranking_test;

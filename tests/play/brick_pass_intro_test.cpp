@@ -11,7 +11,7 @@
 #include "platform/audio/audio_device.h"
 #include "platform/render/sprite_atlas.h"
 #include "platform/ui/localization.h"
-#include "playfield/pass_navi_effect.h"
+#include "playfield/units/pass_navi_effect.h"
 #include "screens/game_popup_pass_navi_panel.h"
 #include "tests/play/end_screens_press.h"
 #include "tests/play/stage_end_fixture.h"

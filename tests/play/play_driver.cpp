@@ -12,9 +12,9 @@
 #include "platform/ui/ui_root.h"
 #include "play/game.h"
 #include "play/interim_launcher.h"
-#include "playfield/brick.h"
-#include "playfield/character.h"
-#include "playfield/item.h"
+#include "playfield/units/brick.h"
+#include "playfield/units/character.h"
+#include "playfield/units/item.h"
 
 namespace {
 

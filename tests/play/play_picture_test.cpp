@@ -8,7 +8,7 @@
 #include "platform/render/renderer.h"
 #include "platform/ui/ui_root.h"
 #include "play/game.h"
-#include "playfield/ball.h"
+#include "playfield/units/ball.h"
 #include "tests/play/play_driver.h"
 
 namespace {

@@ -23,8 +23,8 @@
 #include "platform/ui/label.h"
 #include "play/game.h"
 #include "play/stage_record_check.h"
-#include "playfield/brick.h"
-#include "playfield/item.h"
+#include "playfield/units/brick.h"
+#include "playfield/units/item.h"
 #include "tests/play/stage_end_fixture.h"
 #include "tests/playfield/log_capture.h"
 

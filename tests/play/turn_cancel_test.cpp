@@ -7,9 +7,9 @@
 #include "platform/ui/label.h"
 #include "platform/ui/localization.h"
 #include "play/game.h"
-#include "playfield/brick.h"
-#include "playfield/game_unit_factory.h"
-#include "playfield/item.h"
+#include "playfield/units/brick.h"
+#include "playfield/units/game_unit_factory.h"
+#include "playfield/units/item.h"
 #include "tests/play/stage_end_fixture.h"
 
 namespace {

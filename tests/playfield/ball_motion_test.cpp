@@ -2,8 +2,8 @@
 #include <cmath>
 
 #include "board_fixture.h"
-#include "playfield/combine_cast.h"
-#include "playfield/contact_order.h"
+#include "playfield/board/combine_cast.h"
+#include "playfield/board/contact_order.h"
 #include "tools/volleysim/volley_sim.h"
 
 namespace {

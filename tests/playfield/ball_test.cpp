@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "platform/ui/sprite.h"
-#include "playfield/ball.h"
-#include "playfield/ball_code.h"
-#include "playfield/world_scale.h"
+#include "playfield/stage/world_scale.h"
+#include "playfield/units/ball.h"
+#include "playfield/units/ball_code.h"
 #include "unit_fixture.h"
 
 namespace {

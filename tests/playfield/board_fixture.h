@@ -12,10 +12,10 @@
 #include "platform/engine/node.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/ui/ui_root.h"
-#include "playfield/ball.h"
-#include "playfield/brick.h"
-#include "playfield/game_unit_factory.h"
-#include "playfield/item.h"
+#include "playfield/units/ball.h"
+#include "playfield/units/brick.h"
+#include "playfield/units/game_unit_factory.h"
+#include "playfield/units/item.h"
 #include "tools/volleysim/board_rig.h"
 
 inline std::vector<std::filesystem::path> BoardTestRoots(const std::filesystem::path& extra = {}) {

@@ -7,10 +7,10 @@
 
 #include "platform/ui/label.h"
 #include "platform/ui/sprite.h"
-#include "playfield/board_geometry.h"
-#include "playfield/brick.h"
-#include "playfield/brick_colors.h"
-#include "playfield/world_scale.h"
+#include "playfield/stage/board_geometry.h"
+#include "playfield/stage/world_scale.h"
+#include "playfield/units/brick.h"
+#include "playfield/units/brick_colors.h"
 #include "unit_fixture.h"
 
 namespace {

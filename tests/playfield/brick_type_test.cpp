@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "playfield/board_geometry.h"
-#include "playfield/brick_type.h"
-#include "playfield/item_type.h"
-#include "playfield/map_id.h"
-#include "playfield/state_in.h"
-#include "playfield/state_in_map.h"
+#include "playfield/stage/board_geometry.h"
+#include "playfield/stage/brick_type.h"
+#include "playfield/stage/item_type.h"
+#include "playfield/stage/map_id.h"
+#include "playfield/stage/state_in.h"
+#include "playfield/stage/state_in_map.h"
 
 TEST(BrickTypeTest, ParsesNamesAndNumbers) {
   struct Case {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "board_fixture.h"
-#include "playfield/classic_row.h"
+#include "playfield/board/classic_row.h"
 
 namespace {
 

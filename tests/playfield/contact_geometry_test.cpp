@@ -1,8 +1,8 @@
 // Whether two bricks met by one cast form one hit: flat seams, excluded triangle corners, and
 // every row of the diagonal table.
 #include "board_fixture.h"
-#include "playfield/combine_cast.h"
-#include "playfield/diagonal_table.h"
+#include "playfield/board/combine_cast.h"
+#include "playfield/board/diagonal_table.h"
 
 namespace {
 

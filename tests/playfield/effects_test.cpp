@@ -5,14 +5,14 @@
 
 #include "platform/ui/particle_system.h"
 #include "platform/ui/sprite.h"
-#include "playfield/brick_colors.h"
-#include "playfield/brick_missile_plus_manager.h"
-#include "playfield/character.h"
-#include "playfield/non_visual_effect.h"
-#include "playfield/pass_navi_effect.h"
-#include "playfield/unit_animation.h"
-#include "playfield/visual_effect.h"
-#include "playfield/visual_effect_effect_item.h"
+#include "playfield/units/brick_colors.h"
+#include "playfield/units/brick_missile_plus_manager.h"
+#include "playfield/units/character.h"
+#include "playfield/units/non_visual_effect.h"
+#include "playfield/units/pass_navi_effect.h"
+#include "playfield/units/unit_animation.h"
+#include "playfield/units/visual_effect.h"
+#include "playfield/units/visual_effect_effect_item.h"
 #include "unit_fixture.h"
 
 namespace {

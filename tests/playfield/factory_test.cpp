@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "log_capture.h"
-#include "playfield/ball.h"
-#include "playfield/item.h"
-#include "playfield/item_get.h"
-#include "playfield/non_visual_effect.h"
-#include "playfield/unit_name.h"
-#include "playfield/visual_effect.h"
-#include "playfield/visual_effect_effect_item.h"
+#include "playfield/units/ball.h"
+#include "playfield/units/item.h"
+#include "playfield/units/item_get.h"
+#include "playfield/units/non_visual_effect.h"
+#include "playfield/units/unit_name.h"
+#include "playfield/units/visual_effect.h"
+#include "playfield/units/visual_effect_effect_item.h"
 #include "unit_fixture.h"
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/ui/sprite.h"
-#include "playfield/brick_colors.h"
-#include "playfield/item.h"
-#include "playfield/item_get.h"
-#include "playfield/unit_animation.h"
+#include "playfield/units/brick_colors.h"
+#include "playfield/units/item.h"
+#include "playfield/units/item_get.h"
+#include "playfield/units/unit_animation.h"
 #include "unit_fixture.h"
 
 namespace {

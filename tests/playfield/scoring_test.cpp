@@ -3,7 +3,7 @@
 
 #include "board_fixture.h"
 #include "platform/ui/sprite.h"
-#include "playfield/star_gauge.h"
+#include "playfield/board/star_gauge.h"
 
 namespace {
 

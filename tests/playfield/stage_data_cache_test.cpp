@@ -5,10 +5,10 @@
 #include <fstream>
 
 #include "core/account.h"
-#include "playfield/stage_map.h"
-#include "playfield/stage_score.h"
-#include "playfield/stage_score_file.h"
-#include "playfield/state_in.h"
+#include "playfield/stage/stage_map.h"
+#include "playfield/stage/stage_score.h"
+#include "playfield/stage/stage_score_file.h"
+#include "playfield/stage/state_in.h"
 #include "tests/harness/harness.h"
 #include "tests/playfield/log_capture.h"
 

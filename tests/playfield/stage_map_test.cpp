@@ -1,4 +1,4 @@
-#include "playfield/stage_map.h"
+#include "playfield/stage/stage_map.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "playfield/stage_score_file.h"
-#include "playfield/star_thresholds.h"
+#include "playfield/stage/stage_score_file.h"
+#include "playfield/stage/star_thresholds.h"
 #include "tests/playfield/log_capture.h"
 
 TEST(StageScoreFileTest, ParsesRecordsAndSkipsOddPieces) {

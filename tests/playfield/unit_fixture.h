@@ -10,10 +10,10 @@
 #include "platform/engine/node.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/ui/ui_system.h"
-#include "playfield/game_unit_factory.h"
-#include "playfield/playfield_components.h"
-#include "playfield/unit_hooks.h"
-#include "playfield/unit_pools.h"
+#include "playfield/units/game_unit_factory.h"
+#include "playfield/units/playfield_components.h"
+#include "playfield/units/unit_hooks.h"
+#include "playfield/units/unit_pools.h"
 
 inline zv::EngineOptions UnitEngineOptions() {
   zv::EngineOptions options;

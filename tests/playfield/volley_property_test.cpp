@@ -4,7 +4,7 @@
 
 #include "board_fixture.h"
 #include "platform/engine/random.h"
-#include "playfield/rebound.h"
+#include "playfield/board/rebound.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "core/back_button_handler.h"
 #include "platform/ui/sprite.h"
-#include "playfield/ball.h"
+#include "playfield/units/ball.h"
 #include "screens/play_screen_openers.h"
 #include "screens/shop_panel.h"
 #include "tests/play/stage_end_fixture.h"

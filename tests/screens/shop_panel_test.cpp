@@ -13,7 +13,7 @@
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/ui_root.h"
-#include "playfield/unit_pools.h"
+#include "playfield/units/unit_pools.h"
 #include "screens/play_screen_openers.h"
 #include "screens/shop_list_fit.h"
 #include "tests/screens/screens_services_fixture.h"

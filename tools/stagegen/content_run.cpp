@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "editor/stage_content.h"
-#include "playfield/map_id.h"
+#include "playfield/stage/map_id.h"
 
 namespace {
 

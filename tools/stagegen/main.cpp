@@ -18,7 +18,7 @@
 #include "editor/stage_params_formula.h"
 #include "editor/stage_score_count.h"
 #include "platform/os/atomic_file.h"
-#include "playfield/map_id.h"
+#include "playfield/stage/map_id.h"
 #include "tools/stagegen/content_run.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "playfield/stage_map.h"
+#include "playfield/stage/stage_map.h"
 
 namespace {
 

@@ -11,14 +11,14 @@
 #include "platform/ui/sprite.h"
 #include "platform/ui/ui_root.h"
 #include "platform/ui/ui_system.h"
-#include "playfield/brick.h"
-#include "playfield/character.h"
-#include "playfield/game_unit_factory.h"
-#include "playfield/item.h"
-#include "playfield/playfield_components.h"
-#include "playfield/unit_hooks.h"
-#include "playfield/unit_pools.h"
-#include "playfield/world_scale.h"
+#include "playfield/stage/world_scale.h"
+#include "playfield/units/brick.h"
+#include "playfield/units/character.h"
+#include "playfield/units/game_unit_factory.h"
+#include "playfield/units/item.h"
+#include "playfield/units/playfield_components.h"
+#include "playfield/units/unit_hooks.h"
+#include "playfield/units/unit_pools.h"
 
 namespace {
 

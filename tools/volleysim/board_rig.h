@@ -16,9 +16,9 @@
 
 #include "platform/engine/engine.h"
 #include "play/game.h"
-#include "playfield/brick_type.h"
-#include "playfield/item_type.h"
-#include "playfield/volley_step.h"
+#include "playfield/board/volley_step.h"
+#include "playfield/stage/brick_type.h"
+#include "playfield/stage/item_type.h"
 
 namespace zv {
 class Renderer;

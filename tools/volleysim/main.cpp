@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "playfield/map_id.h"
+#include "playfield/stage/map_id.h"
 #include "tools/volleysim/board_rig.h"
 #include "tools/volleysim/volley_sim.h"
 

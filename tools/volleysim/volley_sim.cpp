@@ -7,8 +7,8 @@
 
 #include "platform/engine/node.h"
 #include "platform/ui/ui_root.h"
-#include "playfield/ball.h"
-#include "playfield/brick.h"
+#include "playfield/units/ball.h"
+#include "playfield/units/brick.h"
 #include "tools/volleysim/board_rig.h"
 
 namespace {
