@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace zv {
@@ -94,6 +95,16 @@ struct EndOfFrame {
 };
 
 struct WaitUntil {
+  // GCC 12 destroys the members of a co_await operand twice. A predicate kept inside the
+  // std::function's own small buffer is harmless to destroy again; one that owns memory (a
+  // captured string or shared pointer, or captures too big for the buffer) would be freed
+  // twice, so only small, plainly copyable predicates are taken.
+  template <class Predicate>
+  WaitUntil(Predicate p) : predicate(std::move(p)) {  // NOLINT: taken implicitly by design
+    static_assert(std::is_trivially_copyable_v<Predicate> && sizeof(Predicate) <= 16,
+                  "WaitUntil takes only small predicates that own nothing; name the state "
+                  "outside the routine's co_await and capture it by reference or pointer");
+  }
   std::function<bool()> predicate;
   bool await_ready() const noexcept { return false; }
   void await_suspend(std::coroutine_handle<> h) const;
