@@ -17,6 +17,7 @@
 #include "app/window_events.h"
 #include "core/app_context.h"
 #include "core/player_notices.h"
+#include "core/resource_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/os/config.h"
 #include "platform/os/exit_signals.h"
@@ -192,6 +193,9 @@ int RunApplication(const AppOptions& options) {
   }
   if (status == 0) status = context.notices().exit_status();
   if (prefs) prefs->Save();
+  // The kept sounds go while the audio device they were made for is still open.
+  ResourceManager::UnloadAll();
+  zv::AudioClip::ReleaseShared();
   IMG_Quit();
   SDL_Quit();
   spdlog::info("bye");

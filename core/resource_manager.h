@@ -64,6 +64,9 @@ class ResourceManager {
     return std::static_pointer_cast<T>(resources().at(filePath + "/" + fileName).value);
   }
   static bool IsCached(const std::string& key) { return resources().count(key) != 0; }
+  // Forgets everything loaded, at the end of a run: sounds are freed only while SDL's audio
+  // runs, so this comes before SDL_Quit.
+  static void UnloadAll() { resources().clear(); }
 
  private:
   struct Entry {

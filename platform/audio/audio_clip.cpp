@@ -50,8 +50,21 @@ std::shared_ptr<AudioClip> AudioClip::Load(const Resources& resources, const std
   return nullptr;
 }
 
-std::shared_ptr<AudioClip> AudioClip::Shared(const Resources& resources, const std::string& name) {
+namespace {
+
+std::map<std::string, std::shared_ptr<AudioClip>>& SharedClips() {
   static std::map<std::string, std::shared_ptr<AudioClip>> cache;
+  return cache;
+}
+
+}  // namespace
+
+void AudioClip::ReleaseShared() {
+  SharedClips().clear();
+}
+
+std::shared_ptr<AudioClip> AudioClip::Shared(const Resources& resources, const std::string& name) {
+  auto& cache = SharedClips();
   auto it = cache.find(name);
   if (it == cache.end()) it = cache.emplace(name, Load(resources, name)).first;
   return it->second;

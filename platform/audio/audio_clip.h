@@ -20,6 +20,9 @@ class AudioClip {
   static std::shared_ptr<AudioClip> Load(const Resources& resources, const std::string& name);
   // The same, loaded once per name for the whole run (a missing name is remembered too).
   static std::shared_ptr<AudioClip> Shared(const Resources& resources, const std::string& name);
+  // Lets go of the clips Shared keeps. A clip frees its sound only while SDL's audio runs, so
+  // this comes before SDL_Quit.
+  static void ReleaseShared();
 
   const std::string& name() const { return name_; }
   float length() const { return length_; }

@@ -224,4 +224,12 @@ TEST_F(CommandLine, AHeadlessRunWithoutAFrameCountIsPaced) {
   EXPECT_LE(passes, 65 * seconds + 5) << passes << " passes in " << seconds << " s";
 }
 
+// A run into play loads the sounds; the run must still end with everything freed (the
+// sanitizer pass checks it at exit) and exit 0.
+TEST_F(CommandLine, ARunIntoPlayEndsCleanly) {
+  const GameRun run = RunGame(
+      {"--headless", "--stage", "1", "--frames", "60", "--data-dir", data.string()}, Quiet());
+  EXPECT_EQ(run.status, 0) << run.output;
+}
+
 }  // namespace
