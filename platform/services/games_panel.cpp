@@ -1,4 +1,5 @@
 // The games service's own achievement and leaderboard screens: one list panel over the game.
+#include <algorithm>
 #include <string>
 
 #include "platform/engine/engine.h"
@@ -59,9 +60,12 @@ void GamesService::ShowPanel(const char* title, const char* section) {
   if (it != records.end() && it->is_object()) {
     for (const auto& [id, value] : it->items()) {
       if (rows == kMaxRows) break;
-      std::string shown = value.is_number_float()     ? std::to_string(value.get<int>()) + " %"
-                          : value.is_number_integer() ? std::to_string(value.get<int64_t>())
-                                                      : "?";
+      // A hand-edited file may hold any number: the percentage is clamped before it is cast.
+      std::string shown =
+          value.is_number_float()
+              ? std::to_string(static_cast<int>(std::clamp(value.get<double>(), 0.0, 100.0))) + " %"
+          : value.is_number_integer() ? std::to_string(value.get<int64_t>())
+                                      : "?";
       AddText(node, "Row" + std::to_string(rows), id + "   " + shown, y, 30);
       y -= 56.0f;
       ++rows;

@@ -1,25 +1,23 @@
 #include "platform/services/games_service.h"
 
-#include <fstream>
-#include <iterator>
 #include <utility>
 
 #include <spdlog/spdlog.h>
 
+#include "platform/os/bounded_file.h"
+#include "platform/services/stand_in_file.h"
 #include "platform/services/trace_file.h"
 
 namespace zv {
 namespace {
 
-nlohmann::json ReadJsonObject(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) return nlohmann::json::object();
-  nlohmann::json value = nlohmann::json::parse(in, nullptr, false);
-  return value.is_object() ? value : nlohmann::json::object();
-}
+constexpr const char* kLogName = "games service (test)";
+// A few dozen achievements and three leaderboards; a saved game's name, time and size.
+constexpr size_t kMaxRecordsBytes = 256 * 1024;
+constexpr size_t kMaxMetaBytes = 4096;
 
 double PlayedSeconds(const std::filesystem::path& meta) {
-  const nlohmann::json m = ReadJsonObject(meta);
+  const nlohmann::json m = ReadStandInJson(meta, kMaxMetaBytes, kLogName).value;
   const auto it = m.find("played_seconds");
   return it != m.end() && it->is_number() ? it->get<double>() : 0.0;
 }
@@ -57,7 +55,9 @@ void GamesService::AuthenticateManual(std::function<void(ServiceStatus)> answer)
 void GamesService::ChangeRecords(const std::function<void(nlohmann::json&)>& change) {
   if (settings_.data_dir.empty()) return;
   const auto path = settings_.data_dir / "games.json";
-  nlohmann::json games = ReadJsonObject(path);
+  StandInJson read = ReadStandInJson(path, kMaxRecordsBytes, kLogName);
+  if (!read.writable) return;
+  nlohmann::json& games = read.value;
   for (const char* key : {"achievements", "leaderboards"})
     if (!games[key].is_object()) games[key] = nlohmann::json::object();
   change(games);
@@ -66,7 +66,7 @@ void GamesService::ChangeRecords(const std::function<void(nlohmann::json&)>& cha
 
 nlohmann::json GamesService::Records() const {
   if (settings_.data_dir.empty()) return nlohmann::json::object();
-  return ReadJsonObject(settings_.data_dir / "games.json");
+  return ReadStandInJson(settings_.data_dir / "games.json", kMaxRecordsBytes, kLogName).value;
 }
 
 void GamesService::ReportProgress(const std::string& achievement_id, double percent) {
@@ -147,27 +147,25 @@ void GamesService::ReadBinaryData(
           if (answer) answer(ServiceStatus::Failure, std::nullopt);
           return;
         }
-        const auto path = GamePath(game.name);
-        std::error_code ec;
-        if (!std::filesystem::exists(path, ec)) {
+        const BoundedRead read = ReadBoundedFile(GamePath(game.name), settings_.max_saved_bytes);
+        if (read.missing) {
           // A new saved game: no bytes yet.
           if (answer) answer(ServiceStatus::Success, std::vector<uint8_t>{});
           return;
         }
-        const auto size = std::filesystem::file_size(path, ec);
-        if (ec || size > settings_.max_saved_bytes) {
-          spdlog::warn("games service stand-in: saved game {} is too large to read", game.name);
+        if (!read.ok()) {
+          // This read fails, so nothing is uploaded over the copy in this run; kept aside, it
+          // no longer stands in the way of later saves.
+          std::string error;
+          const std::filesystem::path aside = KeepFileAside(GamePath(game.name), error);
+          spdlog::warn("{}: saved game {} cannot be read: {}; {}", kLogName, game.name, read.error,
+                       aside.empty() ? "it stays in place (" + error + ")"
+                                     : "kept aside as " + aside.string());
           if (answer) answer(ServiceStatus::Failure, std::nullopt);
           return;
         }
-        std::ifstream in(path, std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                   std::istreambuf_iterator<char>());
-        if (!in.eof() && in.fail()) {
-          if (answer) answer(ServiceStatus::Failure, std::nullopt);
-          return;
-        }
-        if (answer) answer(ServiceStatus::Success, std::move(bytes));
+        if (answer)
+          answer(ServiceStatus::Success, std::vector<uint8_t>(read.text.begin(), read.text.end()));
       },
       true);
 }

@@ -5,12 +5,12 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 
 #include <spdlog/spdlog.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/os/clock.h"
+#include "platform/services/stand_in_file.h"
 #include "platform/services/trace_file.h"
 
 extern char** environ;
@@ -19,6 +19,18 @@ namespace zv {
 namespace {
 
 constexpr const char* kUnitPrefix = "zentrovalle-reminder-";
+constexpr const char* kLogName = "reminders (test)";
+// Thirteen slots of a few hundred bytes each, with room to spare.
+constexpr size_t kMaxScheduleBytes = 64 * 1024;
+
+// The highest of the ids in use plus one, and the "next_id" kept in the schedule.
+int NextId(const nlohmann::json& schedule, const std::vector<Reminder>& reminders) {
+  int next = 1;
+  for (const Reminder& r : reminders) next = std::max(next, r.id + 1);
+  if (schedule.value("next_id", nlohmann::json()).is_number_integer())
+    next = std::max(next, schedule["next_id"].get<int>());
+  return next;
+}
 
 int64_t UnixNow() {
   return std::chrono::duration_cast<std::chrono::seconds>(Clock::Current().Now().time_since_epoch())
@@ -92,22 +104,35 @@ std::string NotificationService::UnitName(int id) {
   return kUnitPrefix + std::to_string(id);
 }
 
+StandInJson NotificationService::ReadSchedule() const {
+  if (file().empty()) return {};
+  return ReadStandInJson(file(), kMaxScheduleBytes, kLogName);
+}
+
 std::vector<Reminder> NotificationService::Pending() const {
+  return RemindersOf(ReadSchedule().value);
+}
+
+std::vector<Reminder> NotificationService::RemindersOf(const nlohmann::json& doc) {
   std::vector<Reminder> out;
-  const auto path = file();
-  if (path.empty()) return out;
-  std::ifstream in(path);
-  if (!in) return out;
-  const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-  if (!doc.is_object() || !doc["reminders"].is_array()) return out;
-  for (const auto& r : doc["reminders"]) {
-    if (!r.is_object() || !r.value("id", nlohmann::json()).is_number_integer()) continue;
+  const auto list = doc.find("reminders");
+  if (list == doc.end() || !list->is_array()) return out;
+  // A field of another type takes its default (json's value() would throw).
+  auto text = [](const nlohmann::json& r, const char* key, std::string fallback) {
+    const auto it = r.find(key);
+    return it != r.end() && it->is_string() ? it->get<std::string>() : fallback;
+  };
+  for (const auto& r : *list) {
+    if (!r.is_object()) continue;
+    const auto id = r.find("id");
+    if (id == r.end() || !id->is_number_integer()) continue;
     Reminder rem;
-    rem.id = r["id"].get<int>();
-    rem.fire_at_unix = r.value("fire_at_unix", int64_t{0});
-    rem.title = r.value("title", std::string());
-    rem.text = r.value("text", std::string());
-    rem.color = r.value("color", std::string("548BCA"));
+    rem.id = id->get<int>();
+    const auto at = r.find("fire_at_unix");
+    if (at != r.end() && at->is_number_integer()) rem.fire_at_unix = at->get<int64_t>();
+    rem.title = text(r, "title", "");
+    rem.text = text(r, "text", "");
+    rem.color = text(r, "color", rem.color);
     out.push_back(std::move(rem));
   }
   return out;
@@ -126,29 +151,15 @@ void NotificationService::Write(const std::vector<Reminder>& reminders) const {
                     {"color", r.color},
                     {"timer", timers_ ? UnitName(r.id) : ""}});
   }
-  int next = 1;
-  for (const Reminder& r : reminders) next = std::max(next, r.id + 1);
-  if (std::ifstream in(path); in) {
-    const nlohmann::json old = nlohmann::json::parse(in, nullptr, false);
-    if (old.is_object() && old.value("next_id", nlohmann::json()).is_number_integer())
-      next = std::max(next, old["next_id"].get<int>());
-  }
+  const StandInJson old = ReadSchedule();
+  if (!old.writable) return;
+  const int next = NextId(old.value, reminders);
   ReplaceFile(path, nlohmann::json{{"next_id", next}, {"reminders", list}}.dump(1) + "\n");
 }
 
 int NotificationService::NewId() {
-  const auto path = file();
-  int next = 1;
-  std::vector<Reminder> pending = Pending();
-  for (const Reminder& r : pending) next = std::max(next, r.id + 1);
-  if (!path.empty()) {
-    if (std::ifstream in(path); in) {
-      const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-      if (doc.is_object() && doc.value("next_id", nlohmann::json()).is_number_integer())
-        next = std::max(next, doc["next_id"].get<int>());
-    }
-  }
-  return next;
+  const nlohmann::json schedule = ReadSchedule().value;
+  return NextId(schedule, RemindersOf(schedule));
 }
 
 int NotificationService::Schedule(std::chrono::seconds delay, const std::string& title,

@@ -12,7 +12,10 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/services/delayed_answers.h"
+#include "platform/services/stand_in_file.h"
 
 namespace zv {
 
@@ -68,6 +71,8 @@ class NotificationService {
   std::filesystem::path file() const;
 
  private:
+  StandInJson ReadSchedule() const;
+  static std::vector<Reminder> RemindersOf(const nlohmann::json& schedule);
   void Write(const std::vector<Reminder>& reminders) const;
 
   NotificationSettings settings_;

@@ -3,11 +3,15 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include <spdlog/spdlog.h>
+
+#include "platform/os/bounded_file.h"
 
 namespace zv {
 
@@ -18,12 +22,19 @@ void AppendJsonLine(const std::filesystem::path& file, const nlohmann::json& lin
   if (!out) spdlog::warn("cannot append to {}", file.string());
 }
 
-std::vector<nlohmann::json> ReadJsonLines(const std::filesystem::path& file) {
+std::vector<nlohmann::json> ReadJsonLines(const std::filesystem::path& file, size_t max_bytes) {
   std::vector<nlohmann::json> lines;
-  std::ifstream in(file);
-  for (std::string text; std::getline(in, text);) {
-    nlohmann::json line = nlohmann::json::parse(text, nullptr, false);
+  const BoundedRead read = ReadBoundedFile(file, max_bytes);
+  if (!read.ok()) {
+    if (!read.missing) spdlog::warn("trace not read: {}", read.error);
+    return lines;
+  }
+  std::string_view rest = read.text;
+  while (!rest.empty()) {
+    const size_t end = std::min(rest.find('\n'), rest.size());
+    nlohmann::json line = nlohmann::json::parse(rest.substr(0, end), nullptr, false);
     if (line.is_object()) lines.push_back(std::move(line));
+    rest.remove_prefix(std::min(end + 1, rest.size()));
   }
   return lines;
 }
