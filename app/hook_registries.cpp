@@ -150,6 +150,10 @@ void FillPlayHooks(PlayHooks& p) {
   p.show_interstitial = [] { AdMgr::Instance()->ShowInterstitial_Ad(nullptr); };
   p.reload_ads = [] { AdMgr::Instance()->ReloadAll(); };
   p.log_event = LogEvent;
+  p.log_stage_milestone = [](std::string_view event) {
+    if (FirebaseMgr* analytics = FirebaseMgr::InstanceOrNull())
+      analytics->FirebaseLog_Stage(std::string(event));
+  };
   p.report_score = [](int score, int type) { GooglePlayMgr::Instance()->ReportScore(score, type); };
   p.unlock_achievement = [](int type) { GooglePlayMgr::Instance()->UnlockAchievement(type); };
   p.record_ready = RecordReady;

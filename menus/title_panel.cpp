@@ -215,12 +215,10 @@ void TitlePanel::OnMoveStage(zv::Node* /*obj*/, int value) {
   Account& account = *Account::Instance();
   account.select_stagenum = value;
   const std::string four = fmt::format("{:04d}", value);
-  if (value % 10 == 0 && value >= 10 && value <= 100) {
-    if (FirebaseMgr* analytics = FirebaseMgr::InstanceOrNull())
-      analytics->FirebaseLog_Stage("stage_a_" + four + "_start");
-  }
-  if (FirebaseMgr* analytics = FirebaseMgr::InstanceOrNull())
+  if (FirebaseMgr* analytics = FirebaseMgr::InstanceOrNull()) {
+    analytics->FirebaseLog_Stage("stage_a_" + four + "_start");
     analytics->FireBaseLog_StageStart_Lobby(four);
+  }
   account._gamemode = 0;
   StartPlay();
 }

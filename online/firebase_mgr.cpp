@@ -76,19 +76,21 @@ void FirebaseMgr::LogWithParameter(const std::string& event, const std::string& 
   service_->LogEvent(event, parameter, value);
 }
 
+// The one milestone rule, for the lobby's stage start and play's "next". The flag is set only
+// when the event can be sent, so a milestone reached before readiness is not lost.
 void FirebaseMgr::FirebaseLog_Stage(const std::string& _value) {
-  if (!isused || !m_loadend) return;
+  if (!isused || !m_loadend || !service_) return;
   Account& a = *Account::Instance();
   bool* flags[] = {&a.m_stage_clear_10, &a.m_stage_clear_20, &a.m_stage_clear_30,
                    &a.m_stage_clear_40, &a.m_stage_clear_50, &a.m_stage_clear_60,
                    &a.m_stage_clear_70, &a.m_stage_clear_80, &a.m_stage_clear_90,
                    &a.m_stage_clear_100};
-  for (int i = 0; i < 10; ++i) {
-    if (a.select_stagenum == 10 * (i + 1) && !*flags[i]) {
-      *flags[i] = true;
-      FirebaseLog(_value);
-    }
-  }
+  const int stage = a.select_stagenum;
+  if (stage < 10 || stage > 100 || stage % 10 != 0) return;
+  bool& sent = *flags[stage / 10 - 1];
+  if (sent) return;
+  sent = true;
+  FirebaseLog(_value);
 }
 
 void FirebaseMgr::FireBaseLog_StageStart(const std::string& s) {

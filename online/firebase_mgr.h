@@ -21,6 +21,8 @@ class FirebaseMgr : public Singleton<FirebaseMgr> {
   bool m_loadend = false;
 
   void FirebaseLog(const std::string& _value);
+  // Logs `_value` when `Account.select_stagenum` is 10, 20, … 100 and that milestone has not
+  // been sent for this record (its flag in Account is then set).
   void FirebaseLog_Stage(const std::string& _value);
   void FireBaseLog_StageStart(const std::string& _stagenum);
   void FireBaseLog_StageStart_Lobby(const std::string& _stagenum);

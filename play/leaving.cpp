@@ -21,18 +21,11 @@ void EraseUnfinishedStage() {
   SaveDataUtility::Save_Stage_Clean();
 }
 
-// The milestone logged once per player on the first "next" into stage 10, 20, … 100.
-void LogStageMilestone(Account& account) {
-  bool* flags[] = {&account.m_stage_clear_10, &account.m_stage_clear_20, &account.m_stage_clear_30,
-                   &account.m_stage_clear_40, &account.m_stage_clear_50, &account.m_stage_clear_60,
-                   &account.m_stage_clear_70, &account.m_stage_clear_80, &account.m_stage_clear_90,
-                   &account.m_stage_clear_100};
-  const int stage = account.select_stagenum;
-  if (stage < 10 || stage > 100 || stage % 10 != 0) return;
-  bool& flag = *flags[stage / 10 - 1];
-  if (flag) return;
-  flag = true;
-  PlayServices::LogEvent("stage_a_" + stage_rules::StageDigits(stage) + "_start");
+// The milestone of the stage "next" goes into; the analytics manager decides whether it is one
+// and logs it once per player.
+void LogStageMilestone(const Account& account) {
+  PlayServices::LogStageMilestone("stage_a_" + stage_rules::StageDigits(account.select_stagenum) +
+                                  "_start");
 }
 
 // The event of a mode: classic, hundred-ball, or the stage event with the stage number.

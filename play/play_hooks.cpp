@@ -54,6 +54,10 @@ void LogStageEvent(std::string_view event, int stage) {
   LogEvent(event, "StageID_", digits);
 }
 
+void LogStageMilestone(std::string_view event) {
+  if (const auto& f = CurrentPlayHooks().log_stage_milestone) f(event);
+}
+
 void ReportScore(int score, int type) {
   if (const auto& f = CurrentPlayHooks().report_score) f(score, type);
 }

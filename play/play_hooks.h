@@ -17,6 +17,8 @@ struct PlayHooks {
   // An analytics event, with one parameter when `param` is not empty.
   std::function<void(std::string_view event, std::string_view param, std::string_view value)>
       log_event;
+  // A stage milestone event: the analytics manager's rule logs each milestone once per record.
+  std::function<void(std::string_view event)> log_stage_milestone;
   // A leaderboard score (1 classic level, 2 hundred-ball score, 3 total stars).
   std::function<void(int score, int type)> report_score;
   std::function<void(int type)> unlock_achievement;
@@ -41,6 +43,7 @@ void LogEvent(std::string_view event);
 void LogEvent(std::string_view event, std::string_view param, std::string_view value);
 // An event with the parameter "StageID_" set to the stage number written with four digits.
 void LogStageEvent(std::string_view event, int stage);
+void LogStageMilestone(std::string_view event);
 void ReportScore(int score, int type);
 void UnlockAchievement(int type);
 void RecordReady(bool new_profile);

@@ -27,8 +27,10 @@ TEST_F(FirebaseMgrTest, EventsBeforeReadyAreDroppedAndCiLogoComesFirst) {
 
 TEST_F(FirebaseMgrTest, TheMilestoneIsSentOncePerRecord) {
   FirebaseMgr& f = StartAnalytics();
-  ASSERT_TRUE(WaitForAnalyticsAnswer(f));
   account().select_stagenum = 20;
+  f.FirebaseLog_Stage("stage_a_0020_start");  // before ready: dropped, and still owed
+  EXPECT_FALSE(account().m_stage_clear_20);
+  ASSERT_TRUE(WaitForAnalyticsAnswer(f));
   f.FirebaseLog_Stage("stage_a_0020_start");
   f.FirebaseLog_Stage("stage_a_0020_start");
   account().select_stagenum = 21;

@@ -168,21 +168,16 @@ TEST_F(Leaving, PauseShopAndHelpOpenersRefuseWhatTheyMust) {
 
 namespace {
 
-TEST_F(Leaving, TheStageTenMilestoneIsLoggedOnce) {
-  for (const bool first : {true, false}) {
-    SCOPED_TRACE(first ? "first" : "again");
-    analytics_.clear();
-    Start(9);
-    if (first) account().m_stage_clear_10 = false;
-    account().select_stagenum = 9;
-    Game* old = &game();
-    old->StartLeaving(old->ClearClick_Next(true));
-    ASSERT_EQ(WaitForSceneChange(old), "Game");
-    EXPECT_EQ(account().select_stagenum, 10);
-    EXPECT_EQ(Logged("stage_a_0010_start"), first);
-    EXPECT_TRUE(account().m_stage_clear_10);
-    h_.Start("Boot");
-  }
+// Whether it is a milestone, and whether it was sent already, is the analytics manager's rule.
+TEST_F(Leaving, NextHandsTheNewStageToTheMilestoneRule) {
+  Start(9);
+  account().select_stagenum = 9;
+  Game* old = &game();
+  old->StartLeaving(old->ClearClick_Next(true));
+  ASSERT_EQ(WaitForSceneChange(old), "Game");
+  EXPECT_EQ(account().select_stagenum, 10);
+  EXPECT_EQ(milestones_, std::vector<std::string>{"stage_a_0010_start"});
+  EXPECT_FALSE(Logged("stage_a_0010_start"));  // never past the rule
 }
 
 }  // namespace

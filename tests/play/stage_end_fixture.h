@@ -46,6 +46,9 @@ class StageEndTest : public ::testing::Test {
       if (!param.empty()) line["params"] = {{std::string(param), std::string(value)}};
       analytics_.push_back(line.dump());
     };
+    CurrentPlayHooks().log_stage_milestone = [this](std::string_view event) {
+      milestones_.emplace_back(event);
+    };
   }
   ~StageEndTest() override {
     CurrentPlayScreens() = {};
@@ -101,6 +104,7 @@ class StageEndTest : public ::testing::Test {
   Harness h_;
   PlayDriver d_;
   std::vector<std::string> analytics_;
+  std::vector<std::string> milestones_;  // handed to the analytics manager's milestone rule
   int shop_opens_ = 0;
   int shop_tab_ = 0;
   PanelCallback shop_done_;
