@@ -9,6 +9,7 @@
 #include "platform/services/trace_file.h"
 #include "platform/ui/scroll_bar.h"
 #include "tests/menus/boot_fixture.h"
+#include "tests/peers/http_test_server.h"
 
 namespace {
 
@@ -150,7 +151,7 @@ TEST(BootScene, FirstRunPlaysStageOneAndTheNextStartEndsInTheLobby) {
     EXPECT_EQ(run.account().m_Language_device, "JP");
     EXPECT_EQ(Count(Events(dir), "stage_a_0001_start"), 1);
     EXPECT_FALSE(run.account().Filter_US.empty());  // the nickname filters came with the boot
-    SaveDataUtility::Save();  // as play does
+    SaveDataUtility::Save();                        // as play does
   }
   {
     BootRun run(dir.path(), Device{"de_DE"});
@@ -159,6 +160,25 @@ TEST(BootScene, FirstRunPlaysStageOneAndTheNextStartEndsInTheLobby) {
     EXPECT_EQ(zv::Localization::language(), "JP");  // the stored language wins
     EXPECT_EQ(run.account().m_Language_device, "JP");
     EXPECT_EQ(GooglePlayMgr::Instance()->cloud_state(), GooglePlayMgr::CloudState::Unknown);
+  }
+}
+
+// The customer-service server gives the id once; a later boot has it and asks nothing.
+TEST(BootScene, TheCustomerServiceIdIsAskedForOnlyWhileThereIsNone) {
+  DataDir dir;
+  http_peer::Server server;
+  ASSERT_TRUE(server.Start());
+  server.Push(http_peer::Answer(200, R"({"result":0,"csName":"CS-77"})"));
+  for (const char* run_name : {"first", "second"}) {
+    SCOPED_TRACE(run_name);
+    BootRun run(dir.path());
+    std::string error;
+    ASSERT_TRUE(run.h.config().SetFromText("cs_server", "http://" + server.Address(), error));
+    ASSERT_TRUE(run.Run("First"));
+    EXPECT_EQ(run.account().m_userid, "CS-77");
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].target, "/request/csNameCreate");
   }
 }
 
