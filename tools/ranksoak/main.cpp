@@ -34,6 +34,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// How long a submit's reply may take to end its connection (10 s of frames).
+constexpr int kSubmitReplyFrames = 600;
+
 // Counts the client's reply deliveries by the lines it logs for them.
 class DeliverySink : public spdlog::sinks::base_sink<std::mutex> {
  public:
@@ -132,12 +135,14 @@ class Soak {
     a.Connected_Server = 1;
     if (a.RankingNickname.empty()) a.RankingNickname = "soak";
 
-    // The submit has no reply wait: it counts as received when the test server saw it.
+    // The submit has no reply wait: it counts as received when the test server saw it. Its
+    // reply stops the connection, so the rank list waits for that: a request sent meanwhile
+    // would share the connection and be cut off with it (the exchanges' rule, not a loss).
     const size_t before = server != nullptr ? CountSubmits(*server) : 0;
     sink_->counts.clear();
     mgr.Check_SendServer_RequestReflashRankList();
     RunExchange();
-    for (int i = 0; i < 30 && server != nullptr && CountSubmits(*server) == before; ++i) Frame();
+    for (int i = 0; i < kSubmitReplyFrames && a.Rank_SandIsEnd; ++i) Frame();
     duplicates_ += TotalDeliveries();
     if (server == nullptr) {
       ++results_["record_submit"]["sent"];
