@@ -8,6 +8,7 @@
 #include <spdlog/spdlog.h>
 
 #include "platform/os/atomic_file.h"
+#include "platform/render/copy_crop.h"
 
 namespace zv {
 
@@ -140,6 +141,7 @@ void Renderer::Execute(const DrawCommand& c) {
     case DrawCommand::Kind::Copy:
       SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
       SDL_SetTextureAlphaMod(c.texture, c.color.a);
+      if (software_ && c.degrees == 0.0f && CopyCut(c)) return;
       SDL_RenderCopyExF(renderer_, c.texture, c.has_source ? &c.source : nullptr, &c.dest,
                         c.degrees, nullptr, static_cast<SDL_RendererFlip>(c.flip));
       return;
@@ -150,6 +152,39 @@ void Renderer::Execute(const DrawCommand& c) {
       SDL_RenderSetClipRect(renderer_, nullptr);
       return;
   }
+}
+
+bool Renderer::CopyCut(const DrawCommand& c) {
+  SDL_Rect source = c.source;
+  if (!c.has_source) {
+    source = {0, 0, 0, 0};
+    SDL_QueryTexture(c.texture, nullptr, nullptr, &source.w, &source.h);
+  }
+  // Output pixels as the software renderer counts them: truncated, at least one when scaled.
+  const Vec2 scale = pixel_scale();
+  const bool unit = scale.x == 1.0f && scale.y == 1.0f;
+  auto length = [&](float v, float k) {
+    const int n = static_cast<int>(v * k);
+    return unit ? n : std::max(n, 1);
+  };
+  const SDL_Rect dest{static_cast<int>(c.dest.x * scale.x), static_cast<int>(c.dest.y * scale.y),
+                      length(c.dest.w, scale.x), length(c.dest.h, scale.y)};
+  if (dest.w == source.w && dest.h == source.h) return false;  // a plain copy clips itself
+  SDL_Rect viewport;
+  SDL_RenderGetViewport(renderer_, &viewport);
+  const SDL_Point bounds{static_cast<int>(float(viewport.w) * scale.x),
+                         static_cast<int>(float(viewport.h) * scale.y)};
+  const CopyCrop crop = CropCopy(source, dest, bounds, c.flip);
+  if (crop.result == CopyCrop::Result::Inside) return false;
+  for (int i = 0; i < crop.count; ++i) {
+    const CopyPiece& p = crop.pieces[i];
+    // Half a pixel in, so the renderer's truncation lands on the piece's own pixels.
+    const SDL_FRect to{(float(p.dest.x) + 0.5f) / scale.x, (float(p.dest.y) + 0.5f) / scale.y,
+                       (float(p.dest.w) + 0.5f) / scale.x, (float(p.dest.h) + 0.5f) / scale.y};
+    SDL_RenderCopyExF(renderer_, c.texture, &p.source, &to, 0.0, nullptr,
+                      static_cast<SDL_RendererFlip>(c.flip));
+  }
+  return true;
 }
 
 Vec2 Renderer::pixel_scale() const {

@@ -89,6 +89,9 @@ class Renderer {
   // The canvas's logical y of reference y 0.
   float TopY() const { return kReferenceHeight / 2.0f + static_cast<float>(top_band_); }
   void Execute(const DrawCommand& command);
+  // Draws an unrotated scaled copy that reaches past the output as pieces inside it; false
+  // when the copy needs no cutting.
+  bool CopyCut(const DrawCommand& command);
   bool ViewportFillsOutput() const;
 
   SDL_Window* window_ = nullptr;

@@ -127,7 +127,16 @@ const SpriteImage* SpriteAtlas::Sliced(const std::string& name, const SliceSize&
   return Made({name, slice.width, slice.height, true, slice});
 }
 
+bool SpriteAtlas::WorthMaking(int width, int height) const {
+  // A picture far larger than the output (a bar stretched off the screen) would cost more
+  // memory than scaling the part in view saves.
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return true;
+  return width <= 2 * w && height <= 2 * h;
+}
+
 const SpriteImage* SpriteAtlas::Made(const SizedKey& key) {
+  if (!WorthMaking(std::get<1>(key), std::get<2>(key))) return nullptr;
   SizedEntry& entry = sized_[key];
   entry.used = frame_;
   if (entry.image.texture != nullptr) return &entry.image;

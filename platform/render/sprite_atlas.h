@@ -5,7 +5,8 @@
 // For a renderer that scales in software, a sprite can also be had at the exact pixel size it
 // is drawn at (an SVG rasterised again at that size, a nine-sliced frame composed once), so a
 // frame copies pixels instead of scaling them. A size is made once it has been asked for twice;
-// sizes that change every frame (a tween) keep drawing the natural picture scaled.
+// sizes that change every frame (a tween) keep drawing the natural picture scaled, and so do
+// sizes far larger than the output.
 #include <SDL2/SDL.h>
 
 #include <array>
@@ -79,6 +80,7 @@ class SpriteAtlas {
 
   SDL_Texture* Placeholder();
   const SpriteImage* Made(const SizedKey& key);
+  bool WorthMaking(int width, int height) const;
   SDL_Surface* Rasterise(const std::string& name, int width, int height);
   SDL_Surface* Compose(const std::string& name, const SliceSize& slice);
   SDL_Texture* ToTexture(SDL_Surface* surface);
