@@ -18,6 +18,10 @@ Uint8 ToByte(float v) {
 }
 }  // namespace
 
+SDL_Color ToBytes(const Color& color) {
+  return {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+}
+
 std::unique_ptr<Renderer> Renderer::CreateWindow(const std::string& title, int width, int height) {
   std::unique_ptr<Renderer> r(new Renderer());
   SDL_Rect usable{0, 0, kReferenceWidth, kReferenceHeight};
@@ -208,7 +212,7 @@ void Renderer::DrawQuad(SDL_Texture* texture, const SDL_Rect* source, Vec2 cente
   SDL_FRect dest{center.x - w / 2 + kReferenceWidth / 2.0f, TopY() - (center.y + h / 2), w, h};
   DrawCommand c;
   c.dest = dest;
-  c.color = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+  c.color = ToBytes(color);
   if (texture == nullptr) {
     c.kind = DrawCommand::Kind::Fill;
     frame_.Add(c);

@@ -16,6 +16,9 @@
 
 namespace zv {
 
+// A colour as the renderer sends it: each channel rounded to a byte.
+SDL_Color ToBytes(const Color& color);
+
 struct Rect {
   float x = 0, y = 0, w = 0, h = 0;  // reference units: left, bottom, width, height
 };

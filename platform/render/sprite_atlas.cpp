@@ -35,7 +35,25 @@ SDL_Surface* ToExactSize(SDL_Surface* source, int width, int height) {
   return out;
 }
 
+// Multiplies the tint into every pixel of an ARGB8888 surface, rounding as SDL's modulation.
+void MultiplyTint(SDL_Surface* surface, Tint tint) {
+  const Uint32 ta = tint >> 24, tr = (tint >> 16) & 0xFF, tg = (tint >> 8) & 0xFF, tb = tint & 0xFF;
+  for (int y = 0; y < surface->h; ++y) {
+    auto* row =
+        reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+    for (int x = 0; x < surface->w; ++x) {
+      const Uint32 p = row[x];
+      row[x] = (((p >> 24) * ta / 255) << 24) | ((((p >> 16) & 0xFF) * tr / 255) << 16) |
+               ((((p >> 8) & 0xFF) * tg / 255) << 8) | ((p & 0xFF) * tb / 255);
+    }
+  }
+}
+
 }  // namespace
+
+Tint TintOf(const SDL_Color& c) {
+  return (Tint(c.a) << 24) | (Tint(c.r) << 16) | (Tint(c.g) << 8) | Tint(c.b);
+}
 
 std::optional<Color> SolidColour(SDL_Surface* surface) {
   if (surface == nullptr || surface->format->format != SDL_PIXELFORMAT_ARGB8888 ||
@@ -117,14 +135,18 @@ const SpriteImage& SpriteAtlas::Get(const std::string& name) {
   return cache_.emplace(name, image).first->second;
 }
 
-const SpriteImage* SpriteAtlas::Sized(const std::string& name, int width, int height) {
-  if (width <= 0 || height <= 0 || Get(name).placeholder) return nullptr;
-  return Made({name, width, height, false, SliceSize{}});
+const SpriteImage* SpriteAtlas::Sized(const std::string& name, int width, int height, Tint tint) {
+  const SpriteImage& natural = Get(name);
+  if (width <= 0 || height <= 0 || natural.placeholder) return nullptr;
+  // At its own size and colour the natural picture is the same picture.
+  if (tint == kUntinted && width == int(natural.size.x) && height == int(natural.size.y))
+    return nullptr;
+  return Made({name, width, height, false, SliceSize{}, tint});
 }
 
-const SpriteImage* SpriteAtlas::Sliced(const std::string& name, const SliceSize& slice) {
+const SpriteImage* SpriteAtlas::Sliced(const std::string& name, const SliceSize& slice, Tint tint) {
   if (slice.width <= 0 || slice.height <= 0 || Get(name).placeholder) return nullptr;
-  return Made({name, slice.width, slice.height, true, slice});
+  return Made({name, slice.width, slice.height, true, slice, tint});
 }
 
 bool SpriteAtlas::WorthMaking(int width, int height) const {
@@ -140,15 +162,21 @@ const SpriteImage* SpriteAtlas::Made(const SizedKey& key) {
   SizedEntry& entry = sized_[key];
   entry.used = frame_;
   if (entry.image.texture != nullptr) return &entry.image;
-  if (++entry.asks < 2 || made_this_frame_ >= kMaxMadePerFrame) return nullptr;
+  const auto& [name, width, height, sliced, slice, tint] = key;
+  if (++entry.asks < 2 || made_this_frame_ >= kMaxMadePerFrame) {
+    // A colour passing by (a fade) draws from the untinted picture of the size.
+    if (tint == kUntinted) return nullptr;
+    return Made({name, width, height, sliced, slice, kUntinted});
+  }
   ++made_this_frame_;
   ++made_;
-  const auto& [name, width, height, sliced, slice] = key;
   SDL_Surface* surface = sliced ? Compose(name, slice) : Rasterise(name, width, height);
   if (surface == nullptr) {
     entry.asks = kNeverMade;
     return nullptr;
   }
+  if (tint != kUntinted) MultiplyTint(surface, tint);
+  entry.image.tint = tint;
   entry.image.texture = ToTexture(surface);
   entry.image.size = {float(surface->w), float(surface->h)};
   SDL_FreeSurface(surface);
@@ -208,10 +236,12 @@ void SpriteAtlas::BeginFrame() {
   ++frame_;
   made_this_frame_ = 0;
   if (sized_.size() <= kMaxSized) return;
-  ++releases_;
   for (auto it = sized_.begin(); it != sized_.end();) {
     if (it->second.used + 1 < frame_) {
-      if (it->second.image.texture != nullptr) SDL_DestroyTexture(it->second.image.texture);
+      if (it->second.image.texture != nullptr) {
+        SDL_DestroyTexture(it->second.image.texture);
+        ++releases_;
+      }
       it = sized_.erase(it);
     } else {
       ++it;

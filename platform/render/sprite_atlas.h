@@ -10,6 +10,7 @@
 #include <SDL2/SDL.h>
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -22,12 +23,20 @@ namespace zv {
 
 class Resources;
 
+// A colour (ARGB bytes) multiplied into a made picture as the renderer's colour and alpha
+// modulation would multiply it into each copy; the software blitters copy an unmodulated
+// picture several times faster.
+using Tint = uint32_t;
+constexpr Tint kUntinted = 0xFFFFFFFFu;
+Tint TintOf(const SDL_Color& c);
+
 struct SpriteImage {
   SDL_Texture* texture = nullptr;
   Vec2 size;  // natural size in reference units (pixels for a sized image)
   bool placeholder = false;
   // Every pixel the same opaque colour: drawn as a filled rectangle.
   std::optional<Color> solid;
+  Tint tint = kUntinted;  // the colour multiplied into the pixels
 };
 
 // A nine-sliced frame at one pixel size: the source border (left, bottom, right, top) in the
@@ -52,10 +61,12 @@ class SpriteAtlas {
   const std::set<std::string>& missing() const { return missing_; }
 
   // The sprite rasterised at width × height output pixels, or null while that size has not
-  // been asked for before (draw the natural picture then).
-  const SpriteImage* Sized(const std::string& name, int width, int height);
+  // been asked for before (draw the natural picture then). With a tint, the picture has it
+  // multiplied in; until that one is made, the untinted one of the size if it is there (see
+  // SpriteImage::tint).
+  const SpriteImage* Sized(const std::string& name, int width, int height, Tint tint = kUntinted);
   // The nine-sliced sprite composed at one size, or null as for Sized.
-  const SpriteImage* Sliced(const std::string& name, const SliceSize& slice);
+  const SpriteImage* Sliced(const std::string& name, const SliceSize& slice, Tint tint = kUntinted);
   // Ages the sized images; ones not drawn lately go when there are many.
   void BeginFrame();
   size_t sized_count() const { return sized_.size(); }
@@ -76,7 +87,7 @@ class SpriteAtlas {
     uint64_t used = 0;
     int asks = 0;
   };
-  using SizedKey = std::tuple<std::string, int, int, bool, SliceSize>;
+  using SizedKey = std::tuple<std::string, int, int, bool, SliceSize, Tint>;
 
   SDL_Texture* Placeholder();
   const SpriteImage* Made(const SizedKey& key);

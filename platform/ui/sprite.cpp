@@ -11,6 +11,13 @@
 
 namespace zv {
 
+namespace {
+// The colour a copy of `image` is drawn with: none left over when the picture has it already.
+Color Untinted(const SpriteImage& image, Color c) {
+  return image.tint == kUntinted ? c : Color{1, 1, 1, 1};
+}
+}  // namespace
+
 void Sprite::Deserialize(FieldReader& f) {
   Widget::Deserialize(f);
   f.Read("sprite", sprite_name);
@@ -53,11 +60,10 @@ void Sprite::DrawWhole(DrawContext& ctx, const SpriteImage& image, Vec2 center, 
   const SpriteImage* drawn = &image;
   if (ctx.renderer.software() && !image.placeholder) {
     const SDL_Point px = ctx.renderer.PixelSize(size);
-    if (px.x != static_cast<int>(image.size.x) || px.y != static_cast<int>(image.size.y)) {
-      if (const SpriteImage* sized = ctx.sprites.Sized(sprite_name, px.x, px.y)) drawn = sized;
-    }
+    if (const SpriteImage* made = ctx.sprites.Sized(sprite_name, px.x, px.y, TintOf(ToBytes(c))))
+      drawn = made;
   }
-  ctx.renderer.DrawQuad(drawn->texture, nullptr, center, size, degrees, c);
+  ctx.renderer.DrawQuad(drawn->texture, nullptr, center, size, degrees, Untinted(*drawn, c));
 }
 
 void Sprite::Draw(DrawContext& ctx, const UiRoot& root) {
@@ -130,8 +136,9 @@ void Sprite::Draw(DrawContext& ctx, const UiRoot& root) {
     }
     slice.border[0] = std::min(slice.border[0], px.x - slice.border[2]);
     slice.border[1] = std::min(slice.border[1], px.y - slice.border[3]);
-    if (const SpriteImage* composed = ctx.sprites.Sliced(sprite_name, slice)) {
-      ctx.renderer.DrawQuad(composed->texture, nullptr, center, {w, h}, 0.0f, c);
+    if (const SpriteImage* composed = ctx.sprites.Sliced(sprite_name, slice, TintOf(ToBytes(c)))) {
+      ctx.renderer.DrawQuad(composed->texture, nullptr, center, {w, h}, 0.0f,
+                            Untinted(*composed, c));
       return;
     }
   }

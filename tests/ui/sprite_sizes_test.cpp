@@ -97,6 +97,48 @@ TEST_F(SpriteSizes, MadePicturesDrawTheFrameTheScaledPictureDrew) {
   }
 }
 
+TEST_F(SpriteSizes, TintedPicturesDrawTheFrameTheModulatedCopyDrew) {
+  struct Case {
+    const char* what;
+    zv::SpriteType type;
+    zv::Vec2 size;
+    zv::Color color;
+  };
+  const Case cases[] = {
+      {"simple, own size, coloured", zv::SpriteType::Simple, {40, 40}, {0.55f, 0.72f, 0.9f, 1}},
+      {"simple, scaled, half seen", zv::SpriteType::Simple, {300, 200}, {1, 1, 1, 0.5f}},
+      {"sliced, coloured and faded", zv::SpriteType::Sliced, {300, 200}, {0.8f, 0.4f, 0.9f, 0.7f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* s = MakeSprite("test_frame", {0.3f, 0.6f}, c.size.x, c.size.y);
+    s->type = c.type;
+    s->border[0] = s->border[1] = s->border[2] = s->border[3] = 10;
+    s->color = c.color;
+    Render();  // first sight: the natural picture, coloured by the renderer
+    const auto modulated = Frame();
+    const size_t made = atlas().made_count();
+    Render();
+    Render();  // now from the picture with the colour in it
+    EXPECT_EQ(atlas().made_count(), made + 1);
+    EXPECT_LE(Differing(modulated, Frame(), 3), int(2 * (c.size.x + c.size.y) * 1.5f));
+    zv::Node::DestroyImmediate(s->node());
+  }
+}
+
+TEST_F(SpriteSizes, AColourChangingEveryFrameMakesNoPictures) {
+  auto* s = MakeSprite("test_frame", {0, 0}, 120, 90);
+  Render();
+  Render();  // the untinted picture of the size
+  const size_t made = atlas().made_count();
+  for (int i = 0; i < 30; ++i) {
+    s->color = {1.0f - i / 60.0f, 1, 1, 1};  // a fade passing by
+    Render();
+    EXPECT_TRUE(renderer->ProbePixel({0, 0})->b > 200);
+  }
+  EXPECT_EQ(atlas().made_count(), made);
+}
+
 TEST_F(SpriteSizes, OneColourPicturesDrawAsTintedFillsAndTurnedOnesStillTurn) {
   EXPECT_TRUE(atlas().Get("test_red").solid.has_value());
   EXPECT_FALSE(atlas().Get("test_frame").solid.has_value());
