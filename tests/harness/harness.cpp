@@ -106,27 +106,31 @@ void Harness::Step(int frames) {
   }
 }
 
+bool PushMouseEvent(SDL_Window* window, Uint32 type, SDL_Point p) {
+  SDL_Event e{};
+  const Uint32 id = SDL_GetWindowID(window);
+  if (type == SDL_MOUSEMOTION) {
+    e.motion.type = type;
+    e.motion.windowID = id;
+    e.motion.x = p.x;
+    e.motion.y = p.y;
+  } else {
+    e.button.type = type;
+    e.button.windowID = id;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = p.x;
+    e.button.y = p.y;
+  }
+  return SDL_PushEvent(&e) == 1;
+}
+
 void Harness::Pointer(zv::PointerPhase phase, zv::Vec2 at) {
   if (!windowed()) return engine_->input().QueuePointer(phase, at);
   const SDL_Point p = renderer_->ReferenceToPixel(at);
-  const Uint32 window = SDL_GetWindowID(renderer_->window());
   auto push = [&](Uint32 type) {
-    SDL_Event e{};
-    if (type == SDL_MOUSEMOTION) {
-      e.motion.type = type;
-      e.motion.windowID = window;
-      e.motion.x = p.x;
-      e.motion.y = p.y;
-    } else {
-      e.button.type = type;
-      e.button.windowID = window;
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      e.button.clicks = 1;
-      e.button.x = p.x;
-      e.button.y = p.y;
-    }
-    if (SDL_PushEvent(&e) != 1)
+    if (!PushMouseEvent(renderer_->window(), type, p))
       spdlog::error("harness: the mouse event was not queued: {}", SDL_GetError());
   };
   if (phase != zv::PointerPhase::Up) push(SDL_MOUSEMOTION);

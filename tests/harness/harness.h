@@ -28,6 +28,11 @@ struct HarnessOptions {
   int window_height = 0;
 };
 
+// A motion, or a press or release of the left button, at a window pixel of `window`, pushed into
+// SDL's queue as the window system sends it (SDL's renderer maps it into its logical area on the
+// way in); false, with SDL's reason in SDL_GetError, when the queue refuses it.
+bool PushMouseEvent(SDL_Window* window, Uint32 type, SDL_Point p);
+
 class Harness {
  public:
   explicit Harness(HarnessOptions options = {});

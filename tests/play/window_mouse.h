@@ -20,28 +20,8 @@ inline HarnessOptions Windowed(WindowSize size) {
   return o;
 }
 
-// A motion, or a press or release of the left button, at a window pixel; false (with SDL's
-// reason in SDL_GetError) when the queue refuses it.
 inline bool Push(SDL_Window* window, Uint32 type, SDL_Point p) {
-  SDL_Event e{};
-  const Uint32 id = SDL_GetWindowID(window);
-  if (type == SDL_MOUSEMOTION) {
-    e.motion = {};
-    e.motion.type = type;
-    e.motion.windowID = id;
-    e.motion.x = p.x;
-    e.motion.y = p.y;
-  } else {
-    e.button = {};
-    e.button.type = type;
-    e.button.windowID = id;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.clicks = 1;
-    e.button.x = p.x;
-    e.button.y = p.y;
-  }
-  return SDL_PushEvent(&e) == 1;
+  return PushMouseEvent(window, type, p);
 }
 
 // A click as a mouse makes it: move there, press, a frame, release, a frame.
