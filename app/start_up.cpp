@@ -19,6 +19,7 @@
 #include "core/time_manager.h"
 #include "online/ranking_mgr.h"
 #include "platform/engine/engine.h"
+#include "playfield/stage/stage_map_cache.h"
 #include "playfield/stage/stage_score.h"
 
 namespace {
@@ -59,6 +60,7 @@ const std::vector<Step>& Steps() {
          StringManager::Instance();
          DBMgr::Instance();
          StageScore::Instance();
+         StageMapCache::Instance();
        }},
       {"service stand-ins",
        [](AppContext* c) {

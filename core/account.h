@@ -23,17 +23,6 @@ class PreferenceStore;
 }
 class DBMgr;
 
-// ---- Ranking exchange types: defined in online/, declared here for the fields below.
-enum class Server_ConnectType : int32_t;
-class ResponseCheckServerVersion_v93;
-class ResponseInputData_v93;
-class ResponseRankListData_v93;
-struct RankDataInfo2;
-// ---- end of ranking exchange types
-
-// ---- Board cell type: defined in playfield/, declared here for the stage map cache below.
-class StateIn;
-
 // Services of higher layers that the record reports to; app/ fills them at start-up, and each
 // stays empty (nothing is sent) until then.
 struct AccountHooks {
@@ -289,31 +278,7 @@ class Account : public Singleton<Account> {
   // Loads the three nickname word filters (core/word_filter.cpp), once at boot.
   void GetFilterList();
 
-  // ---- Ranking exchange state, kept by the ranking client (online/). Not saved.
-  // What to send once the connection stands; None (0) until an exchange sets it.
-  Server_ConnectType m_Server_ConnectType{};
-  // The last reply of each kind, or none. The client's kept instances: a later reply of the
-  // same kind overwrites them in place. The rank-list reply also serves as the cached list.
-  std::shared_ptr<ResponseCheckServerVersion_v93> m_Receive_SendServer_CheckServerVersion_Data;
-  std::shared_ptr<ResponseInputData_v93> m_Receive_SendServer_CreateNickname_Data;
-  std::shared_ptr<ResponseRankListData_v93> m_Receive_SendServer_RequestRankList_Data;
-  // The rows of the last rank-list reply (global, country); none before the first.
-  std::shared_ptr<std::vector<RankDataInfo2>> m_Receive_SendServer_RequestRankList_Data_changeList;
-  std::shared_ptr<std::vector<RankDataInfo2>>
-      m_Receive_SendServer_RequestRankList_Data_changeList_Conutry;
-  // Turns the kept rank-list reply's row texts into the two row lists (online/rank_list_rows).
-  void Change_RequestRankList_Data();
-  // ---- end of ranking exchange state
-
-  // ---- Stage map cache (playfield/stage/stage_map_cache.cpp); each map is read once a run.
-  using StageMapCells = std::vector<StateIn>;
-  std::shared_ptr<std::map<std::string, StageMapCells>> m_stagedic;
-  // Reads and caches the map "map/" + mapid unless cached; a missing or malformed map caches
-  // nothing (logged).
-  void ReadFile(const std::string& mapid);
-  // The cached cells of a map, or null when it was never read or could not be.
-  const StageMapCells* GetMap(const std::string& mapid) const;
-  // ---- end of stage map cache
+  // What the exchanges keep between them (the last replies) is held by RankingMgr.
 
   // --- Kept and saved only (they hold the binary record's layout)
   bool m_gamestart = false;

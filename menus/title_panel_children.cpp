@@ -10,6 +10,7 @@
 #include "menus/title_panel.h"
 #include "online/ad_mgr.h"
 #include "online/ranking_button_rule.h"
+#include "online/ranking_mgr.h"
 #include "platform/engine/node.h"
 #include "platform/os/os_services.h"
 
@@ -119,8 +120,9 @@ void TitlePanel::Open_RankList() {
 
 void TitlePanel::ShowRanking() {
   PlayLobbySound(SoundManager::EffectType::sound_btn_nomal);
-  const RankingButtonDecision decision = DecideRankingButton(
-      *Account::Instance(), zv::OsServices::Current().NetworkReachable(), DateTime::Now().ticks());
+  const RankingButtonDecision decision =
+      DecideRankingButton(*Account::Instance(), RankingMgr::Instance()->state(),
+                          zv::OsServices::Current().NetworkReachable(), DateTime::Now().ticks());
   zv::Ref<TitlePanel> self(this);
   ApplyRankingButton(
       decision,

@@ -1,5 +1,6 @@
 #include "online/client.h"
 
+#include "online/ranking_mgr.h"
 #include "online/record_writer.h"
 
 // Peer ids are never 0, so 0 stands for "no peer".
@@ -183,7 +184,7 @@ void Client::ResponseCheckServerVersionData_v93(::ResponseCheckServerVersion_v93
                                                 zv::PeerId) {
   Account& account = *Account::Instance();
   account.m_Receive_SendServer_CheckServerVersion = true;
-  account.m_Receive_SendServer_CheckServerVersion_Data =
+  RankingMgr::Instance()->state().m_Receive_SendServer_CheckServerVersion_Data =
       _netPacketProcessor.Instance<::ResponseCheckServerVersion_v93>();
   spdlog::debug("ranking: version reply {}", static_cast<int>(reply.ErrorCode));
 }
@@ -191,7 +192,7 @@ void Client::ResponseCheckServerVersionData_v93(::ResponseCheckServerVersion_v93
 void Client::ResponseInputData_v93(::ResponseInputData_v93& reply, zv::PeerId) {
   Account& account = *Account::Instance();
   account.m_Receive_SendServer_CreateNickname = true;
-  account.m_Receive_SendServer_CreateNickname_Data =
+  RankingMgr::Instance()->state().m_Receive_SendServer_CreateNickname_Data =
       _netPacketProcessor.Instance<::ResponseInputData_v93>();
   spdlog::debug("ranking: nickname reply {}", static_cast<int>(reply.ErrorCode));
 }
@@ -199,9 +200,9 @@ void Client::ResponseInputData_v93(::ResponseInputData_v93& reply, zv::PeerId) {
 void Client::ResponseRankListData_v93(::ResponseRankListData_v93& reply, zv::PeerId) {
   Account& account = *Account::Instance();
   account.m_Receive_SendServer_RequestRankList = true;
-  account.m_Receive_SendServer_RequestRankList_Data =
+  RankingMgr::Instance()->state().m_Receive_SendServer_RequestRankList_Data =
       _netPacketProcessor.Instance<::ResponseRankListData_v93>();
-  account.Change_RequestRankList_Data();
+  RankingMgr::Instance()->state().Change_RequestRankList_Data();
   spdlog::debug("ranking: rank-list reply {}", static_cast<int>(reply.ErrorCode));
 }
 

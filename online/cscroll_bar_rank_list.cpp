@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/account.h"
 #include "online/rank_row.h"
+#include "online/ranking_mgr.h"
 #include "platform/engine/node.h"
 #include "platform/ui/sprite.h"
 
@@ -15,9 +15,11 @@ void RankListRow::UpdateData(int idx) {
 }
 
 const std::vector<RankDataInfo2>* CScrollBar_RankList::Rows() const {
-  return Account::Instance()->m_Receive_SendServer_RequestRankList_Data_changeList.get();
+  return RankingMgr::Instance()->state().m_Receive_SendServer_RequestRankList_Data_changeList.get();
 }
 
 const std::vector<RankDataInfo2>* CScrollBar_RankList2::Rows() const {
-  return Account::Instance()->m_Receive_SendServer_RequestRankList_Data_changeList_Conutry.get();
+  return RankingMgr::Instance()
+      ->state()
+      .m_Receive_SendServer_RequestRankList_Data_changeList_Conutry.get();
 }

@@ -1,10 +1,6 @@
-// Account::Change_RequestRankList_Data lives here: it reads the online layer's records, which
-// the core layer only declares.
 #include <spdlog/spdlog.h>
 
-#include "core/account.h"
-#include "online/rank_data_info.h"
-#include "online/ranking_records.h"
+#include "online/ranking_state.h"
 
 namespace {
 // Rows of one list; an empty element is no row, and an element that is not a row's JSON text
@@ -26,7 +22,7 @@ std::shared_ptr<std::vector<RankDataInfo2>> RowsOf(const RankDataInfo& list) {
 }
 }  // namespace
 
-void Account::Change_RequestRankList_Data() {
+void RankingState::Change_RequestRankList_Data() {
   if (!m_Receive_SendServer_RequestRankList_Data) return;
   m_Receive_SendServer_RequestRankList_Data_changeList =
       RowsOf(m_Receive_SendServer_RequestRankList_Data->RankDataInfo);

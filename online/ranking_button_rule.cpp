@@ -33,8 +33,8 @@ RankingButtonDecision AskServer(int connected_server) {
 
 }  // namespace
 
-RankingButtonDecision DecideRankingButton(const Account& account, bool network_reachable,
-                                          int64_t now_ticks) {
+RankingButtonDecision DecideRankingButton(const Account& account, const RankingState& kept,
+                                          bool network_reachable, int64_t now_ticks) {
   if (!network_reachable) return Warn(kNoNetwork);
   if (account.RankBlock) return Warn(kBlocked);
   if (account.RankBlock2) return Warn(kBlocked2);
@@ -43,9 +43,9 @@ RankingButtonDecision DecideRankingButton(const Account& account, bool network_r
       return {RankingButtonAction::OpenCreateNickname, 0};
     return Warn(kTooFewStages);
   }
-  if (const auto& kept = account.m_Receive_SendServer_RequestRankList_Data) {
-    if (kept->ErrorCode == ErrorCode::NoRegisterData) return Warn(kNotRegistered);
-    if (now_ticks <= kept->RankDataInfo.NextChangeTime)
+  if (const auto& list = kept.m_Receive_SendServer_RequestRankList_Data) {
+    if (list->ErrorCode == ErrorCode::NoRegisterData) return Warn(kNotRegistered);
+    if (now_ticks <= list->RankDataInfo.NextChangeTime)
       return {RankingButtonAction::OpenRankList, 0};
   }
   return AskServer(account.Connected_Server);

@@ -7,6 +7,7 @@
 #include <functional>
 
 class Account;
+struct RankingState;
 
 enum class RankingButtonAction {
   Warning,             // RankingMgr::PlayWarningPanel(warning)
@@ -23,9 +24,10 @@ struct RankingButtonDecision {
 };
 
 // `now_ticks` is the local time (DateTime ticks) compared with the kept reply's
-// NextChangeTime: a list is shown again from the kept reply until that time has passed.
-RankingButtonDecision DecideRankingButton(const Account& account, bool network_reachable,
-                                          int64_t now_ticks);
+// NextChangeTime (in `kept`): a list is shown again from the kept reply until that time has
+// passed.
+RankingButtonDecision DecideRankingButton(const Account& account, const RankingState& kept,
+                                          bool network_reachable, int64_t now_ticks);
 
 // Runs the decision: warnings and exchanges through the ranking manager, the screens through
 // the caller's openers.

@@ -137,7 +137,7 @@ void RankingMgr::ConnectAndWait(Server_ConnectType connect_type) {
   }
   Account& a = Acc();
   a.m_Receive_ConnectServer = false;
-  a.m_Server_ConnectType = connect_type;
+  state_.m_Server_ConnectType = connect_type;
   StartRoutine(Process_Connect_Server());
 }
 
@@ -149,7 +149,7 @@ zv::Routine RankingMgr::CheckServerVersion() {
   Acc().m_Receive_First_ConnectServer = true;
   if (ConnectionStands()) {
     // Said explicitly, so the reply is not taken for a stale exchange's version check.
-    Acc().m_Server_ConnectType = Server_ConnectType::First_VersionCheck;
+    state_.m_Server_ConnectType = Server_ConnectType::First_VersionCheck;
     SendServer_CheckServerVersion();
   } else {
     ConnectAndWait(Server_ConnectType::First_VersionCheck);
@@ -160,7 +160,7 @@ zv::Routine RankingMgr::CheckServerVersion() {
 void RankingMgr::Check_SendServer_RequestCheckServerVersion(Server_ConnectType type) {
   if (IsVersionThenUserAction(type)) OpenLoading();
   if (ConnectionStands()) {
-    Acc().m_Server_ConnectType = type;
+    state_.m_Server_ConnectType = type;
     SendServer_CheckServerVersion();
     return;
   }
@@ -190,7 +190,7 @@ zv::Routine RankingMgr::Process_Connect_Server() {
   Acc().m_SendServer_ConnectServertime = 0.0f;
   float limit = kOtherConnectWait;
   bool real_time = false;
-  switch (Acc().m_Server_ConnectType) {
+  switch (state_.m_Server_ConnectType) {
     case Server_ConnectType::SendReflashData:
       limit = kSubmitConnectWait;
       break;
@@ -217,7 +217,7 @@ zv::Routine RankingMgr::Process_Connect_Server() {
   CloseLoading();
 
   Account& a = Acc();
-  const Server_ConnectType type = a.m_Server_ConnectType;
+  const Server_ConnectType type = state_.m_Server_ConnectType;
   if (!a.m_Receive_ConnectServer) {
     if (type == Server_ConnectType::First_VersionCheck) {
       a.m_Receive_First_ConnectServer = false;
@@ -270,7 +270,7 @@ zv::Routine RankingMgr::AwaitReply(bool Account::*received, float Account::*time
 // ---- version check
 
 void RankingMgr::SendServer_CheckServerVersion() {
-  if (IsVersionThenUserAction(Acc().m_Server_ConnectType)) OpenLoading();
+  if (IsVersionThenUserAction(state_.m_Server_ConnectType)) OpenLoading();
   Acc().m_Receive_SendServer_CheckServerVersion = false;
   Client::Instance()->SendReliableOrdered(MakeVersionRequest());
   StartRoutine(Process_Check_SendServer_CheckServerVersion());
@@ -281,10 +281,10 @@ zv::Routine RankingMgr::Process_Check_SendServer_CheckServerVersion() {
                       &Account::m_SendServer_CheckServerVersiontime, kVersionReplyWait);
 
   Account& a = Acc();
-  const auto& reply = a.m_Receive_SendServer_CheckServerVersion_Data;
+  const auto& reply = state_.m_Receive_SendServer_CheckServerVersion_Data;
   if (a.m_Receive_SendServer_CheckServerVersion && reply) {
     a.DisableAds = reply->DisableAds;
-    const Server_ConnectType type = a.m_Server_ConnectType;
+    const Server_ConnectType type = state_.m_Server_ConnectType;
     switch (reply->ErrorCode) {
       case ErrorCode::Success:
         a.Connected_Server = 1;
@@ -337,7 +337,7 @@ zv::Routine RankingMgr::Process_Check_SendServer_CreateNickname() {
   Client::Instance()->Destroy();
 
   Account& a = Acc();
-  const auto& reply = a.m_Receive_SendServer_CreateNickname_Data;
+  const auto& reply = state_.m_Receive_SendServer_CreateNickname_Data;
   if (!a.m_Receive_SendServer_CreateNickname || !reply) {
     PlayWarningPanel(18);
     co_return;
@@ -389,10 +389,9 @@ void RankingMgr::SendServer_RequestReflashRankList() {
   Client::Instance()->SendReliableOrdered(MakeSubmitRequest());
   // A kept "not registered" list would keep the ranking buttons on warning 19; the submit
   // registers the player, so the next press asks the server again.
-  Account& a = Acc();
-  if (a.m_Receive_SendServer_RequestRankList_Data &&
-      a.m_Receive_SendServer_RequestRankList_Data->ErrorCode == ErrorCode::NoRegisterData) {
-    a.m_Receive_SendServer_RequestRankList_Data = nullptr;
+  if (state_.m_Receive_SendServer_RequestRankList_Data &&
+      state_.m_Receive_SendServer_RequestRankList_Data->ErrorCode == ErrorCode::NoRegisterData) {
+    state_.m_Receive_SendServer_RequestRankList_Data = nullptr;
   }
 }
 
@@ -410,7 +409,7 @@ zv::Routine RankingMgr::Process_Check_SendServer_RequestRankList() {
                       &Account::m_SendServer_CreateNicknametime, kReplyWait);
 
   Account& a = Acc();
-  const auto& reply = a.m_Receive_SendServer_RequestRankList_Data;
+  const auto& reply = state_.m_Receive_SendServer_RequestRankList_Data;
   const std::string& scene = zv::Engine::current().scenes().active_name();
   if (a.m_Receive_SendServer_RequestRankList && reply) {
     switch (reply->ErrorCode) {

@@ -11,6 +11,7 @@
 #include "core/warning_panel.h"
 #include "online/ranking_enums.h"
 #include "online/ranking_records.h"
+#include "online/ranking_state.h"
 
 class Account;
 
@@ -65,7 +66,11 @@ class RankingMgr : public Singleton<RankingMgr> {
   // The play time as the requests carry it: the shortest text that reads back as the float.
   static std::string PlayTimeText(float seconds);
 
+  // The replies kept between exchanges.
+  RankingState& state() { return state_; }
+
  private:
+  RankingState state_;
   // The common start of an exchange: true when a connection was set up and stands, so the
   // send step may run at once; otherwise ConnectAndWait sets one up (or restarts it) and waits
   // for it, remembering `connect_type` for what to send then.

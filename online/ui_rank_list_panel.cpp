@@ -1,4 +1,5 @@
 #include "online/ui_rank_list_panel.h"
+#include "online/ranking_mgr.h"
 
 #include "core/account.h"
 #include "core/sound_manager.h"
@@ -27,7 +28,7 @@ void SetLocalY(zv::Node* node, float y) {
 
 // The kept reply's own row of one list; a zero row (no place) when there is no reply.
 RankDataInfo2 MyRankOf(bool global) {
-  const auto& reply = Account::Instance()->m_Receive_SendServer_RequestRankList_Data;
+  const auto& reply = RankingMgr::Instance()->state().m_Receive_SendServer_RequestRankList_Data;
   if (!reply) return {};
   return global ? reply->RankDataInfo.MyRank : reply->RankDataInfo_MyCountry.MyRank;
 }

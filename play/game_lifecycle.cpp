@@ -29,6 +29,7 @@
 #include "play/play_screens.h"
 #include "play/play_settings.h"
 #include "playfield/stage/map_id.h"
+#include "playfield/stage/stage_map_cache.h"
 #include "playfield/stage/stage_score.h"
 #include "playfield/units/ball.h"
 #include "playfield/units/brick.h"
@@ -294,20 +295,21 @@ bool Game::CheckStageData() {
     // Drawn here, after the launcher's place, as the random source's order wants.
     _100ballstage = BoardRandom().Range(1, 11);
     const auto id = HundredBallMapId(_100ballstage);
-    account.ReadFile(*id);
-    if (account.GetMap(*id) == nullptr) problem = "hundred-ball map " + *id + " cannot be read";
+    StageMapCache::Instance()->ReadFile(*id);
+    if (StageMapCache::Instance()->GetMap(*id) == nullptr)
+      problem = "hundred-ball map " + *id + " cannot be read";
   } else if (_gamemode == 0) {
     const int stage = account.select_stagenum;
     const auto id = StageMapId(stage);
     if (!id) {
       problem = "stage " + std::to_string(stage) + " is not a stage number";
     } else {
-      account.ReadFile(*id);
+      StageMapCache::Instance()->ReadFile(*id);
       const std::string score = StageScore::Instance()->GetScore(stage);
       const size_t comma = score.find(',');
       const int first = comma == std::string::npos ? 0 : std::atoi(score.c_str());
       const int second = comma == std::string::npos ? 0 : std::atoi(score.c_str() + comma + 1);
-      if (account.GetMap(*id) == nullptr) {
+      if (StageMapCache::Instance()->GetMap(*id) == nullptr) {
         problem = "stage " + *id + " has no readable map";
       } else if (first <= 0 || second <= first) {
         // Thresholds of 0 would divide the star gauge by zero.

@@ -14,6 +14,7 @@
 #include "play/stage_rules.h"
 #include "playfield/stage/item_type.h"
 #include "playfield/stage/map_id.h"
+#include "playfield/stage/stage_map_cache.h"
 #include "playfield/stage/stage_score.h"
 #include "playfield/stage/state_in.h"
 #include "playfield/units/game_unit_factory.h"
@@ -98,9 +99,9 @@ StageRecordLimits LimitsOfStage(int stagenum, int select_stagenum) {
   limits.select_stagenum = select_stagenum;
   const auto id = StageMapId(stagenum);
   if (!id) return limits;
-  Account& account = *Account::Instance();
-  account.ReadFile(*id);
-  if (const auto* cells = account.GetMap(*id)) limits.map_cells = static_cast<int>(cells->size());
+  StageMapCache& maps = *StageMapCache::Instance();
+  maps.ReadFile(*id);
+  if (const auto* cells = maps.GetMap(*id)) limits.map_cells = static_cast<int>(cells->size());
   const std::string score = StageScore::Instance()->GetScore(stagenum);
   const size_t comma = score.find(',');
   if (comma != std::string::npos) {

@@ -188,8 +188,8 @@ void GameClearPanel::RestoreSquareBanner() {
 void GameClearPanel::ShowRanking() {
   PlayEffect(SoundManager::EffectType::sound_btn_nomal);
   const Account& account = *Account::Instance();
-  const RankingButtonDecision decision =
-      DecideRankingButton(account, NetworkReachable(), DateTime::Now().ticks());
+  const RankingButtonDecision decision = DecideRankingButton(
+      account, RankingMgr::Instance()->state(), NetworkReachable(), DateTime::Now().ticks());
   zv::Ref<GameClearPanel> self(this);
   ApplyRankingButton(
       decision,

@@ -22,6 +22,7 @@
 #include "playfield/board/board_sound.h"
 #include "playfield/board/brick_pass.h"
 #include "playfield/stage/item_type.h"
+#include "playfield/stage/stage_map_cache.h"
 #include "playfield/units/brick.h"
 #include "playfield/units/brick_missile_plus_manager.h"
 #include "playfield/units/game_unit_factory.h"
@@ -200,7 +201,7 @@ zv::Routine Game::CreateStage(std::string stagenum, bool plusturn, bool linedest
 
   if (!replay) {
     // 1-2. Cells of this call.
-    const std::vector<StateIn>* cells = Account::Instance()->GetMap(stagenum);
+    const std::vector<StateIn>* cells = StageMapCache::Instance()->GetMap(stagenum);
     if (cells == nullptr) {
       // Without a cell list nothing can be built; report it and end instead of waiting.
       spdlog::error("stage {}: no stage map, the board cannot be built", stagenum);

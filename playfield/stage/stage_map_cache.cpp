@@ -1,14 +1,17 @@
-// The player record's per-run cache of stage maps.
+#include "playfield/stage/stage_map_cache.h"
+
 #include <spdlog/spdlog.h>
 
-#include "core/account.h"
 #include "platform/engine/engine.h"
 #include "playfield/stage/map_id.h"
 #include "playfield/stage/stage_map.h"
 
-void Account::ReadFile(const std::string& mapid) {
-  if (!m_stagedic) m_stagedic = std::make_shared<std::map<std::string, StageMapCells>>();
-  if (m_stagedic->count(mapid) != 0) return;
+void StageMapCache::Awake() {
+  node()->MarkPersistent();
+}
+
+void StageMapCache::ReadFile(const std::string& mapid) {
+  if (maps_.count(mapid) != 0) return;
   // Only a range-checked stage number or a hundred-ball name becomes a resource name.
   const auto file = MapResourceFile(mapid);
   if (!file) {
@@ -29,11 +32,10 @@ void Account::ReadFile(const std::string& mapid) {
     spdlog::error("{}", read.error);
     return;
   }
-  m_stagedic->emplace(mapid, std::move(read.cells));
+  maps_.emplace(mapid, std::move(read.cells));
 }
 
-const Account::StageMapCells* Account::GetMap(const std::string& mapid) const {
-  if (!m_stagedic) return nullptr;
-  auto it = m_stagedic->find(mapid);
-  return it == m_stagedic->end() ? nullptr : &it->second;
+const StageMapCache::Cells* StageMapCache::GetMap(const std::string& mapid) const {
+  auto it = maps_.find(mapid);
+  return it == maps_.end() ? nullptr : &it->second;
 }

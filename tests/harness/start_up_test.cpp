@@ -33,9 +33,9 @@ TEST(StartUp, MakesTheManagersInItsWrittenOrderBeforeTheFirstScene) {
   std::vector<std::string> made;
   for (const auto& root : h.engine().scenes().persistent().roots()) made.push_back(root->name());
   const std::vector<std::string> expected = {
-      "GlobalVariables", "Account",           "TimeManager",  "PanelManager",
-      "SoundManager",    "ObjectPoolManager", "TableManager", "StringManager",
-      "DBMgr",           "StageScore",        "RankingMgr"};
+      "GlobalVariables", "Account",           "TimeManager",   "PanelManager",
+      "SoundManager",    "ObjectPoolManager", "TableManager",  "StringManager",
+      "DBMgr",           "StageScore",        "StageMapCache", "RankingMgr"};
   std::vector<size_t> at;
   for (const std::string& name : expected) {
     const auto it = std::find(made.begin(), made.end(), name);

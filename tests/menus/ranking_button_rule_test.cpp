@@ -6,6 +6,7 @@
 
 #include "core/account.h"
 #include "online/ranking_records.h"
+#include "online/ranking_state.h"
 
 namespace {
 
@@ -149,6 +150,7 @@ TEST(RankingButtonRule, FirstRuleThatAppliesDecides) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Account a;
+    RankingState kept;
     a.RankBlock = c.block;
     a.RankBlock2 = c.block2;
     a.RankingNickname = c.nickname;
@@ -158,9 +160,9 @@ TEST(RankingButtonRule, FirstRuleThatAppliesDecides) {
       auto reply = std::make_shared<ResponseRankListData_v93>();
       reply->ErrorCode = c.code;
       reply->RankDataInfo.NextChangeTime = kNow + c.next_change_from_now;
-      a.m_Receive_SendServer_RequestRankList_Data = reply;
+      kept.m_Receive_SendServer_RequestRankList_Data = reply;
     }
-    EXPECT_EQ(DecideRankingButton(a, c.network, kNow), c.expected);
+    EXPECT_EQ(DecideRankingButton(a, kept, c.network, kNow), c.expected);
   }
 }
 

@@ -63,10 +63,10 @@ class RankList : public ::testing::Test {
     a.RankingNickname = "me[b]";
     a.RankingFlag = 42;
     reply = std::make_shared<ResponseRankListData_v93>();
-    a.m_Receive_SendServer_RequestRankList_Data = reply;
+    rig.mgr->state().m_Receive_SendServer_RequestRankList_Data = reply;
   }
   void Open() {
-    rig.account->Change_RequestRankList_Data();
+    rig.mgr->state().Change_RequestRankList_Data();
     panel = dynamic_cast<UIRankListPanel*>(
         OpenRankList([this](MessageBox::ResultType r) { answers.push_back(r); }));
     ASSERT_NE(panel, nullptr);
@@ -210,7 +210,7 @@ class RankListFromServer : public RankList {
 
 TEST_F(RankListFromServer, RowsOfTheReply) {
   Account& a = *rig.account;
-  a.m_Receive_SendServer_RequestRankList_Data = nullptr;
+  rig.mgr->state().m_Receive_SendServer_RequestRankList_Data = nullptr;
   a.Connected_Server = 1;
   CurrentRankingUiHooks().title_open_rank_list = [] { OpenRankList(nullptr); };
   rig.mgr->Check_SendServer_RequestRankList();

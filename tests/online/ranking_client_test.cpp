@@ -109,14 +109,16 @@ TEST(RankingClient, UnknownRecordEndsThePollAndTheRestWaits) {
 
   rig.client().GetDataConnect();
   EXPECT_TRUE(a.m_Receive_SendServer_CreateNickname);
-  ASSERT_TRUE(a.m_Receive_SendServer_CreateNickname_Data);
-  EXPECT_EQ(a.m_Receive_SendServer_CreateNickname_Data->ErrorCode, ErrorCode::SameNickname);
+  ASSERT_TRUE(rig.mgr->state().m_Receive_SendServer_CreateNickname_Data);
+  EXPECT_EQ(rig.mgr->state().m_Receive_SendServer_CreateNickname_Data->ErrorCode,
+            ErrorCode::SameNickname);
   EXPECT_FALSE(a.m_Receive_SendServer_CheckServerVersion);
 
   rig.client().GetDataConnect();
   EXPECT_TRUE(a.m_Receive_SendServer_CheckServerVersion);
-  ASSERT_TRUE(a.m_Receive_SendServer_CheckServerVersion_Data);
-  EXPECT_EQ(a.m_Receive_SendServer_CheckServerVersion_Data->ErrorCode, ErrorCode::LowVersion);
+  ASSERT_TRUE(rig.mgr->state().m_Receive_SendServer_CheckServerVersion_Data);
+  EXPECT_EQ(rig.mgr->state().m_Receive_SendServer_CheckServerVersion_Data->ErrorCode,
+            ErrorCode::LowVersion);
 }
 
 // The submit's reply stops the connection; a reply behind it in the same payload or poll is
@@ -140,21 +142,19 @@ TEST(RankingClient, NothingIsDeliveredAfterAStopInsideAHandler) {
 }
 
 TEST(RankingClient, RowsThatAreNotRowTextsAreLeftOut) {
-  Account* a = nullptr;
-  Rig rig;
-  a = rig.account;
+  RankingState kept;
   auto reply = std::make_shared<ResponseRankListData_v93>();
   reply->RankDataInfo.TopRankList = {
       R"({"Rank":1,"NickName":"a"})", "", "not json", "[1,2]", R"({"Rank":"x"})",
       R"({"Rank":2,"Extra":true})"};
   reply->RankDataInfo_MyCountry.TopRankList = {};
-  a->m_Receive_SendServer_RequestRankList_Data = reply;
-  a->Change_RequestRankList_Data();
-  ASSERT_TRUE(a->m_Receive_SendServer_RequestRankList_Data_changeList);
-  ASSERT_EQ(a->m_Receive_SendServer_RequestRankList_Data_changeList->size(), 2u);
-  EXPECT_EQ(a->m_Receive_SendServer_RequestRankList_Data_changeList->at(0).NickName, "a");
-  EXPECT_EQ(a->m_Receive_SendServer_RequestRankList_Data_changeList->at(1).Rank, 2);
-  EXPECT_TRUE(a->m_Receive_SendServer_RequestRankList_Data_changeList_Conutry->empty());
+  kept.m_Receive_SendServer_RequestRankList_Data = reply;
+  kept.Change_RequestRankList_Data();
+  ASSERT_TRUE(kept.m_Receive_SendServer_RequestRankList_Data_changeList);
+  ASSERT_EQ(kept.m_Receive_SendServer_RequestRankList_Data_changeList->size(), 2u);
+  EXPECT_EQ(kept.m_Receive_SendServer_RequestRankList_Data_changeList->at(0).NickName, "a");
+  EXPECT_EQ(kept.m_Receive_SendServer_RequestRankList_Data_changeList->at(1).Rank, 2);
+  EXPECT_TRUE(kept.m_Receive_SendServer_RequestRankList_Data_changeList_Conutry->empty());
 }
 
 // ---- settings

@@ -79,15 +79,19 @@ TEST(RankingExchange, NicknameChainThenRankListsOnANewConnection) {
   EXPECT_TRUE(Has(rig.opened, "close popup"));
   EXPECT_EQ(a.Connected_Server, 1);
   EXPECT_FALSE(a.Rank_SandIsEnd);
-  ASSERT_TRUE(a.m_Receive_SendServer_RequestRankList_Data);
-  ASSERT_TRUE(a.m_Receive_SendServer_RequestRankList_Data_changeList);
+  ASSERT_TRUE(rig.mgr->state().m_Receive_SendServer_RequestRankList_Data);
+  ASSERT_TRUE(rig.mgr->state().m_Receive_SendServer_RequestRankList_Data_changeList);
   if (rig.external) return;
 
   EXPECT_EQ(a.RankingNicknameTime.ticks(), ranking_peer::Script{}.server_ticks);
-  EXPECT_EQ(a.m_Receive_SendServer_RequestRankList_Data_changeList->size(), 30u);
-  EXPECT_EQ(a.m_Receive_SendServer_RequestRankList_Data_changeList_Conutry->size(), 4u);
-  EXPECT_EQ(a.m_Receive_SendServer_RequestRankList_Data_changeList->at(0).NickName, "player1");
-  EXPECT_EQ(a.m_Receive_SendServer_RequestRankList_Data->RankDataInfo.MyRank.NickName, "me");
+  EXPECT_EQ(rig.mgr->state().m_Receive_SendServer_RequestRankList_Data_changeList->size(), 30u);
+  EXPECT_EQ(rig.mgr->state().m_Receive_SendServer_RequestRankList_Data_changeList_Conutry->size(),
+            4u);
+  EXPECT_EQ(rig.mgr->state().m_Receive_SendServer_RequestRankList_Data_changeList->at(0).NickName,
+            "player1");
+  EXPECT_EQ(
+      rig.mgr->state().m_Receive_SendServer_RequestRankList_Data->RankDataInfo.MyRank.NickName,
+      "me");
 
   EXPECT_EQ(rig.RequestTypes(),
             (std::vector<std::string>{"RequestCheckServerVersionData_v93", "RequestRankData_v93",
@@ -166,9 +170,10 @@ TEST(RankingExchange, NicknameChainThroughLossAndReordering) {
   EXPECT_EQ(rig.RequestTypes(),
             (std::vector<std::string>{"RequestCheckServerVersionData_v93", "RequestRankData_v93",
                                       "RequestRankListData_v93"}));
-  ASSERT_TRUE(a.m_Receive_SendServer_RequestRankList_Data_changeList);
-  EXPECT_EQ(a.m_Receive_SendServer_RequestRankList_Data_changeList->size(), 100u);
-  EXPECT_EQ(a.m_Receive_SendServer_RequestRankList_Data_changeList->back().Rank, 100);
+  ASSERT_TRUE(rig.mgr->state().m_Receive_SendServer_RequestRankList_Data_changeList);
+  EXPECT_EQ(rig.mgr->state().m_Receive_SendServer_RequestRankList_Data_changeList->size(), 100u);
+  EXPECT_EQ(rig.mgr->state().m_Receive_SendServer_RequestRankList_Data_changeList->back().Rank,
+            100);
 }
 
 // ---- server results, by number
@@ -256,8 +261,10 @@ TEST(RankingExchange, RankListResults) {
     EXPECT_FALSE(rig.loading);
     EXPECT_FALSE(a.Rank_SandIsEnd);
     // The reply is kept, whatever it said, as the cached list.
-    ASSERT_TRUE(a.m_Receive_SendServer_RequestRankList_Data);
-    EXPECT_EQ(static_cast<int>(a.m_Receive_SendServer_RequestRankList_Data->ErrorCode), c.error);
+    ASSERT_TRUE(rig.mgr->state().m_Receive_SendServer_RequestRankList_Data);
+    EXPECT_EQ(
+        static_cast<int>(rig.mgr->state().m_Receive_SendServer_RequestRankList_Data->ErrorCode),
+        c.error);
     if (expect_drop) {
       auto saved = SaveDataUtility::Load(SaveDataUtility::kSaveDataKey);
       ASSERT_TRUE(saved);
@@ -388,13 +395,13 @@ TEST(RankingExchange, SubmitEndsWithItsReplyAndDropsAKeptNotRegisteredList) {
   a.RankingNickname = "me";
   rig.mgr->Check_SendServer_RequestRankList();
   rig.StepUntilIdle();
-  ASSERT_TRUE(a.m_Receive_SendServer_RequestRankList_Data);  // says NoRegisterData
-  a.RankingNickname = "me";                                  // a new nickname was made
+  ASSERT_TRUE(rig.mgr->state().m_Receive_SendServer_RequestRankList_Data);  // says NoRegisterData
+  a.RankingNickname = "me";  // a new nickname was made
 
   rig.mgr->Check_SendServer_RequestReflashRankList();
   EXPECT_FALSE(rig.loading);
   ASSERT_GE(rig.StepUntil([&] { return rig.routines() == 0 && !a.Rank_SandIsEnd; }, 600), 0);
-  EXPECT_EQ(a.m_Receive_SendServer_RequestRankList_Data, nullptr);
+  EXPECT_EQ(rig.mgr->state().m_Receive_SendServer_RequestRankList_Data, nullptr);
   EXPECT_TRUE(rig.warnings.empty());
   EXPECT_EQ(rig.RequestTypes().back(), "RequestReflashRankData_v93");
 }
@@ -588,8 +595,10 @@ TEST(RankingExchange, ReplyDuringTheLastShortWaitCounts) {
     if (in_time) {
       EXPECT_TRUE(rig.warnings.empty());
       EXPECT_EQ(rig.opened, std::vector<std::string>{"Title rank list"});
-      ASSERT_TRUE(a.m_Receive_SendServer_RequestRankList_Data_changeList);
-      EXPECT_EQ(a.m_Receive_SendServer_RequestRankList_Data_changeList->at(0).NickName, "late");
+      ASSERT_TRUE(rig.mgr->state().m_Receive_SendServer_RequestRankList_Data_changeList);
+      EXPECT_EQ(
+          rig.mgr->state().m_Receive_SendServer_RequestRankList_Data_changeList->at(0).NickName,
+          "late");
     } else {
       EXPECT_EQ(rig.warnings, std::vector<int>{18});
       EXPECT_TRUE(rig.opened.empty());

@@ -4,6 +4,7 @@
 
 #include "core/account.h"
 #include "core/back_button_handler.h"
+#include "online/ranking_mgr.h"
 #include "online/ranking_records.h"
 #include "online/ranking_screens.h"
 #include "online/ui_change_flag_panel.h"
@@ -65,8 +66,9 @@ TEST(RankingPictures, PopupChooserAndBothTabs) {
                                                             : i == 1 ? "별빛Zé9"
                                                                      : "바람"));
   reply->RankDataInfo_MyCountry.MyRank = {2, 1010, 2700, 18, "별빛Zé9"};
-  a.m_Receive_SendServer_RequestRankList_Data = reply;
-  a.Change_RequestRankList_Data();
+  RankingState& kept = RankingMgr::Instance()->state();
+  kept.m_Receive_SendServer_RequestRankList_Data = reply;
+  kept.Change_RequestRankList_Data();
   ASSERT_NE(OpenRankList(nullptr), nullptr);
   h.Step(30);
   EXPECT_TRUE(h.Screenshot(shots / "ranking_world.png"));

@@ -6,6 +6,7 @@
 #include "core/panel_utility.h"
 #include "online/cscroll_bar_flag.h"
 #include "online/flag_pictures.h"
+#include "online/ranking_mgr.h"
 #include "online/ui_change_flag_panel.h"
 #include "online/ui_rank_create_popup.h"
 #include "platform/ui/label.h"
@@ -115,13 +116,13 @@ TEST_F(NicknamePopup, CreateDispatch) {
     SCOPED_TRACE(c.name);
     rig.SetNetwork(c.network);
     a.Connected_Server = c.connected;
-    a.m_Server_ConnectType = Server_ConnectType{};
+    RankingMgr::Instance()->state().m_Server_ConnectType = Server_ConnectType{};
     a.m_SendServer_TempNickname.clear();
     rig.warnings.clear();
     popup->m_nickname_input->SetText(c.nickname);
     ASSERT_TRUE(rig.h.Press(kCreate));
     EXPECT_EQ(rig.warnings, c.warning != 0 ? std::vector<int>{c.warning} : std::vector<int>{});
-    EXPECT_EQ(a.m_Server_ConnectType, c.exchange);
+    EXPECT_EQ(RankingMgr::Instance()->state().m_Server_ConnectType, c.exchange);
     const bool candidate = c.warning == 0 || c.warning == 15;
     EXPECT_EQ(a.m_SendServer_TempNickname, candidate ? c.nickname : "");
     EXPECT_TRUE(popup->isOpened);  // the popup stays up for another try

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <fstream>
 
-#include "core/account.h"
 #include "playfield/stage/stage_map.h"
+#include "playfield/stage/stage_map_cache.h"
 #include "playfield/stage/stage_score.h"
 #include "playfield/stage/stage_score_file.h"
 #include "playfield/stage/state_in.h"
@@ -22,22 +22,22 @@ HarnessOptions LogicOnly() {
 
 TEST(StageMapCache, ReadsEachShippedMapOnceAndRefusesUnknownIds) {
   Harness h(LogicOnly());
-  Account* account = Account::Instance();
-  EXPECT_EQ(account->GetMap("1"), nullptr);  // never read
-  account->ReadFile("1");
-  const Account::StageMapCells* first = account->GetMap("1");
+  StageMapCache* maps = StageMapCache::Instance();
+  EXPECT_EQ(maps->GetMap("1"), nullptr);  // never read
+  maps->ReadFile("1");
+  const StageMapCache::Cells* first = maps->GetMap("1");
   ASSERT_NE(first, nullptr);
   EXPECT_FALSE(first->empty());
-  account->ReadFile("1");
-  EXPECT_EQ(account->GetMap("1"), first);  // a lookup, not a second read
+  maps->ReadFile("1");
+  EXPECT_EQ(maps->GetMap("1"), first);  // a lookup, not a second read
 
   for (const char* id : {"12000", "ball100_3"}) {
-    account->ReadFile(id);
-    EXPECT_NE(account->GetMap(id), nullptr) << id;
+    maps->ReadFile(id);
+    EXPECT_NE(maps->GetMap(id), nullptr) << id;
   }
   for (const char* id : {"0", "12001", "-1", "../maps", "ball100_11", "map/1", ""}) {
-    account->ReadFile(id);
-    EXPECT_EQ(account->GetMap(id), nullptr) << id;
+    maps->ReadFile(id);
+    EXPECT_EQ(maps->GetMap(id), nullptr) << id;
   }
 }
 
@@ -88,8 +88,8 @@ TEST(StageMapCache, FilesOverTheirLimitAreRefusedByName) {
                     {"map/maps.txt", std::string(kMaxStageScoreFileBytes + 1, '1')}});
   LogCapture log;
   Harness h(root.Options());
-  Account::Instance()->ReadFile("7");
-  EXPECT_EQ(Account::Instance()->GetMap("7"), nullptr);
+  StageMapCache::Instance()->ReadFile("7");
+  EXPECT_EQ(StageMapCache::Instance()->GetMap("7"), nullptr);
   EXPECT_TRUE(Logged(log, "map/7.txt", "larger than the limit of 256 KiB"));
 
   StageScore::Instance()->Initialize();

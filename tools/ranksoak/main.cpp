@@ -92,11 +92,11 @@ class Soak {
   // else a time-out. Every delivery beyond the first, and any of another kind, counts as
   // delivered more than once.
   template <class Reply>
-  void Exchange(const char* name, const char* kind, std::shared_ptr<Reply> Account::*kept,
+  void Exchange(const char* name, const char* kind, std::shared_ptr<Reply> RankingState::*kept,
                 const std::function<void()>& start) {
     sink_->counts.clear();
-    Account& a = *Account::Instance();
-    a.*kept = nullptr;
+    RankingState& state = RankingMgr::Instance()->state();
+    state.*kept = nullptr;
     start();
     RunExchange();
     int own = 0;
@@ -109,8 +109,8 @@ class Soak {
       }
     }
     std::string result = "timeout";
-    if (own > 0 && a.*kept) {
-      result = ResultName((a.*kept)->ErrorCode);
+    if (own > 0 && state.*kept) {
+      result = ResultName((state.*kept)->ErrorCode);
     } else {
       ++timeouts_;
     }
@@ -123,14 +123,14 @@ class Soak {
 
     a.Connected_Server = 0;
     Exchange("version_check", "version reply",
-             &Account::m_Receive_SendServer_CheckServerVersion_Data,
+             &RankingState::m_Receive_SendServer_CheckServerVersion_Data,
              [&] { mgr.start_CheckServerVersion(); });
 
     // No rank-list chain after the nickname: the lists are their own exchange below.
     a.Connected_Server = 2;
     a.m_SendServer_TempNickname = "soak" + std::to_string(round % 100000);
     Exchange("nickname_creation", "nickname reply",
-             &Account::m_Receive_SendServer_CreateNickname_Data,
+             &RankingState::m_Receive_SendServer_CreateNickname_Data,
              [&] { mgr.Check_SendServer_CreateNickname(); });
     a.Connected_Server = 1;
     if (a.RankingNickname.empty()) a.RankingNickname = "soak";
@@ -153,7 +153,8 @@ class Soak {
       ++timeouts_;
     }
 
-    Exchange("rank_list", "rank-list reply", &Account::m_Receive_SendServer_RequestRankList_Data,
+    Exchange("rank_list", "rank-list reply",
+             &RankingState::m_Receive_SendServer_RequestRankList_Data,
              [&] { mgr.Check_SendServer_RequestRankList(); });
   }
 

@@ -11,6 +11,7 @@
 #include "platform/ui/sprite.h"
 #include "platform/ui/ui_root.h"
 #include "platform/ui/ui_system.h"
+#include "playfield/stage/stage_map_cache.h"
 #include "playfield/stage/world_scale.h"
 #include "playfield/units/brick.h"
 #include "playfield/units/character.h"
@@ -266,8 +267,8 @@ bool BoardRig::RunRoutine(zv::Routine routine, int frame_cap) {
 }
 
 bool BoardRig::BuildStage(const std::string& map_id) {
-  Account::Instance()->ReadFile(map_id);
-  if (Account::Instance()->GetMap(map_id) == nullptr) return false;
+  StageMapCache::Instance()->ReadFile(map_id);
+  if (StageMapCache::Instance()->GetMap(map_id) == nullptr) return false;
   Game& g = *game_;
   g.start_stage = false;
   g.stage_lastcreateblockcount = 0;
