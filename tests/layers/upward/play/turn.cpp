@@ -1,0 +1,3 @@
+// Angled includes are checked too.
+#include <spdlog/spdlog.h>
+#include <menus/lobby.h>
