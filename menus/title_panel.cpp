@@ -28,6 +28,7 @@
 #include "platform/ui/sprite.h"
 #include "platform/ui/tween.h"
 #include "platform/ui/ui_root.h"
+#include "screens/clear_gauge.h"
 
 using namespace title_paths;
 
@@ -35,7 +36,6 @@ namespace {
 
 using panel_parts::Under;
 
-constexpr float kGaugeWidth = 486.0f;
 constexpr float kFadeOut = 0.1f;
 constexpr float kFadeInHold = 0.2f;
 
@@ -189,14 +189,15 @@ void TitlePanel::ShowLabels() {
   SetLevel(account.Last_ClearStageNum());
   RefreshCarat();
   const int stars = account.m_currentstarcount;
+  const int capacity = account.GetRewardStart();
   if (star_GageInner_stage != nullptr) {
-    star_GageInner_stage->node()->SetActive(stars != 0);
-    if (stars != 0) {
-      star_GageInner_stage->width = static_cast<float>(static_cast<int>(
-          kGaugeWidth / static_cast<float>(account.GetRewardStart()) * static_cast<float>(stars)));
-    }
+    // The bar stays inside its frame whatever the record holds; the label keeps the count.
+    star_GageInner_stage->node()->SetActive(stars > 0);
+    if (stars > 0)
+      star_GageInner_stage->width = static_cast<float>(clear_gauge::Width(stars, capacity));
   }
-  if (rewardcount_stage != nullptr) rewardcount_stage->text = std::to_string(stars) + "/15";
+  if (rewardcount_stage != nullptr)
+    rewardcount_stage->text = std::to_string(stars) + "/" + std::to_string(capacity);
 }
 
 void TitlePanel::RefreshCarat() {

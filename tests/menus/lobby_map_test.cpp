@@ -178,7 +178,14 @@ TEST_F(LobbyMap, APlayerWithProgressNeverSeesTheFinger) {
 }
 
 TEST_F(LobbyMap, TheStarGauge) {
-  for (const auto& [stars, width, shown] : {std::tuple{7, 226.0f, true}, {0, 0.0f, false}}) {
+  // An edited or corrupt record may hold any count: the bar stays in its 486-unit frame.
+  for (const auto& [stars, width, shown] : {std::tuple{7, 226.0f, true},
+                                            {0, 0.0f, false},
+                                            {15, 486.0f, true},
+                                            {16, 486.0f, true},
+                                            {12000, 486.0f, true},
+                                            {-4, 0.0f, false}}) {
+    SCOPED_TRACE(stars);
     account().m_currentstarcount = stars;
     TitlePanel& t = OpenLobby();
     EXPECT_EQ(t.star_GageInner_stage->node()->active_self(), shown);

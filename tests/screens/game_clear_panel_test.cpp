@@ -194,6 +194,9 @@ TEST_F(GameClearTest, ModeFillWidthsAndDurations) {
     EXPECT_EQ(clear_gauge::ModeFillWidth(c.seconds * 1.001f, c.add, 0, c.end), c.end);
   }
   EXPECT_EQ(clear_gauge::ModeFillRate(0), 0.0f);
+  // Counts past either end of a gauge (an edited record) stay inside the frame.
+  EXPECT_EQ(clear_gauge::Width(12000, clear_gauge::kStageCapacity), clear_gauge::kFullWidth);
+  EXPECT_EQ(clear_gauge::Width(-3, clear_gauge::kModeCapacity), 0);
 
   // On the screen: no stars leave the bar where it was and end the sequence 0.6 s after the
   // fill's step; ten stars fill from 10 to 20 in about 1.14 s after a 0.5 s wait.
