@@ -131,6 +131,7 @@ class GameClearPanel : public Panel, public EndOfPlayScreen {
   void StartStarEffect(int k);
   void CheckVideoADStatus(bool ready);
   void StartReview(float checktime);
+  void StartGaugeReward(int next_step);
   void StopSequence();
 
   void StepFollowUps(float dt);

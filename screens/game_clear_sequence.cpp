@@ -119,10 +119,7 @@ void GameClearPanel::StepStageStars(float dt) {
     case 14:
       if (clearstar_time <= 0.6f) break;
       if (beforestarcount + addclearstar >= kStageCapacity) {
-        GetReward();
-        clear_btnclick_reward = true;
-        clear_btnclick_reward_time = 0.0f;
-        go(15);
+        StartGaugeReward(15);
       } else if (Account::Instance()->_ReviewOn) {
         StartReview(0.3f);
       } else {
@@ -146,6 +143,16 @@ void GameClearPanel::StartReview(float checktime) {
   clear_btnclick_review = true;
   clear_btnclick_review_time = 0.0f;
   clear_btnclick_review_checktime = checktime;
+}
+
+// A full gauge pays its reward now and opens the buttons a moment later; the sequence goes on
+// at `next_step`.
+void GameClearPanel::StartGaugeReward(int next_step) {
+  GetReward();
+  clear_btnclick_reward = true;
+  clear_btnclick_reward_time = 0.0f;
+  clearstar_ani_step = next_step;
+  clearstar_time = 0.0f;
 }
 
 void GameClearPanel::ShowStar(int k) {
@@ -199,10 +206,7 @@ void GameClearPanel::StepModeGauge(float dt) {
     case 4:
       if (clearstar_time <= 0.6f) break;
       if (beforestarcount + addclearstar >= kModeCapacity) {
-        GetReward();
-        clear_btnclick_reward = true;
-        clear_btnclick_reward_time = 0.0f;
-        go(5);
+        StartGaugeReward(5);
       } else {
         StopSequence();
       }
