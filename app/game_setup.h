@@ -1,6 +1,7 @@
 #pragma once
 // Everything the game registers with the engine: component types by name and scenes by
 // name. The app and the test harness both start the game through this.
+#include <array>
 #include <filesystem>
 #include <vector>
 
@@ -14,6 +15,13 @@ inline constexpr const char* kBootRoadFirstScene = "First";
 inline constexpr const char* kFirstScene = kBootRoadFirstScene;
 // The scene that goes straight into play (a stage, mode or seed on the command line).
 inline constexpr const char* kInterimPlayScene = "Boot";
+// The scenes a run may start in (--scene). The lobby and play are entered through the scene
+// above, which loads the player record first.
+inline constexpr const char* kLobbyScene = "Title";
+inline constexpr const char* kPlayScene = "Game";
+inline constexpr std::array<const char*, 8> kStartScenes{
+    kBootRoadFirstScene, "Start_VersionCheck", "Start_gdpr", "Start",
+    kInterimPlayScene,   kLobbyScene,          kPlayScene,   "MapTool"};
 
 void RegisterGame(zv::Engine& engine);
 

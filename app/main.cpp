@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "app/application.h"
 #include "app/config_defaults.h"
@@ -53,7 +55,9 @@ int main(int argc, char** argv) {
   auto* config_option =
       app.add_option("--config", config_file, "settings file (JSON)")->capture_default_str();
   app.add_option("--scene", options.first_scene,
-                 "start in this scene instead of the first one (the level editor: MapTool)");
+                 "start in this scene instead of the boot road: Title (the lobby), Game (play, "
+                 "at --stage), MapTool (the level editor)")
+      ->check(CLI::IsMember(std::vector<std::string>(kStartScenes.begin(), kStartScenes.end())));
   app.add_flag("--headless", options.headless, "draw offscreen, no window (with --frames)");
   app.add_option("--frames", frames, "quit after this many logic frames (1/60 s each)")
       ->check(CLI::Validator(CheckFrames, "FRAMES"));
@@ -76,13 +80,20 @@ int main(int argc, char** argv) {
   }
 
   // A stage, mode or seed is a developer's way straight into play; otherwise the boot road.
-  if (*stage_option || *mode_option || *seed_option) {
+  // The lobby and play asked for by name are entered after the record is loaded, as the boot
+  // road would: play at the stage asked for (1 unless --stage says), the lobby even on a
+  // first run.
+  const bool play_scene = options.first_scene == kPlayScene;
+  const bool lobby_scene = options.first_scene == kLobbyScene;
+  if (*stage_option || *mode_option || *seed_option || play_scene || lobby_scene) {
     launch.mode = ParsePlayMode(mode).value_or(0);
-    launch.resume_unfinished = !*stage_option && !*mode_option;
-    launch.enter_lobby = launch.resume_unfinished;
+    launch.resume_unfinished = !*stage_option && !*mode_option && !play_scene;
+    launch.enter_lobby = launch.resume_unfinished || lobby_scene;
+    launch.lobby_on_first_run = lobby_scene;
     if (*seed_option) launch.seed = std::stoull(seed);
     SetInterimLaunch(launch);
-    if (options.first_scene.empty()) options.first_scene = kInterimPlayScene;
+    if (options.first_scene.empty() || play_scene || lobby_scene)
+      options.first_scene = kInterimPlayScene;
   }
 
   if (data_dir.empty()) {

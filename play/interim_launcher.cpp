@@ -144,6 +144,7 @@ zv::Routine InterimLauncher::EnterPlay() {
     return PlayServices::ServicesReady() || zv::Engine::current().time().realtime >= give_up;
   }};
   zv::SceneManager& scenes = zv::Engine::current().scenes();
-  const bool lobby = g_launch.enter_lobby && !g_first_run && scenes.Has("Title");
+  const bool lobby =
+      g_launch.enter_lobby && (!g_first_run || g_launch.lobby_on_first_run) && scenes.Has("Title");
   scenes.Load(lobby ? "Title" : "Game");
 }

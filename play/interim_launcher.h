@@ -17,8 +17,9 @@ struct InterimLaunch {
   // continue offer would) unless another stage or mode was asked for.
   bool resume_unfinished = true;
   // A plain start (no stage or mode asked for) goes to the lobby, except on the very first
-  // run, which enters stage 1.
+  // run, which enters stage 1; a lobby asked for by name is entered even then.
   bool enter_lobby = false;
+  bool lobby_on_first_run = false;
 };
 
 // "stage", "hundred" or "classic" (and 0, 1, 2); none for anything else.

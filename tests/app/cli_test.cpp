@@ -150,6 +150,7 @@ TEST_F(CommandLine, RefusedArgumentsAndSettingsExitTwoNamingTheirSource) {
       {{"--seed", "18446744073709551616"}, {}, {"--seed", "from 0 to"}},
       {{"--stage", "0"}, {}, {"--stage"}},
       {{"--stage", "12001"}, {}, {"--stage"}},
+      {{"--scene", "Nonsense"}, {}, {"--scene", "Nonsense", "Title"}},
       {{"--config", dir.string()}, {}, {dir.string() + ": not a regular file"}},
       {{"--config", (dir / "absent.json").string()}, {}, {"absent.json: no such file"}},
       {{"--config", "/dev/zero"}, {}, {"/dev/zero: not a regular file"}},
@@ -222,6 +223,24 @@ TEST_F(CommandLine, AHeadlessRunWithoutAFrameCountIsPaced) {
       << run.output;
   EXPECT_GT(passes, 0);
   EXPECT_LE(passes, 65 * seconds + 5) << passes << " passes in " << seconds << " s";
+}
+
+// The lobby and play asked for by name on a new profile: the record is made first, play
+// enters stage 1 (the stage of a new profile is not yet chosen) and the lobby is the lobby.
+TEST_F(CommandLine, TheLobbyAndPlayByNameStartFromTheRecord) {
+  RunOptions o = Quiet();
+  o.env["ZENTROVALLE_LOG_LEVEL"] = "info";
+  o.env["ZENTROVALLE_CONSENT_PRESET"] = "accept";
+  for (const std::string scene : {"Game", "Title"}) {
+    std::filesystem::remove_all(data);
+    const GameRun run = RunGame(
+        {"--headless", "--scene", scene, "--frames", "120", "--data-dir", data.string()}, o);
+    SCOPED_TRACE(run.output);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.output.find("loading scene \"" + scene + "\""), std::string::npos);
+    EXPECT_EQ(run.output.find("refusing"), std::string::npos);
+    EXPECT_EQ(run.output.find("not loaded yet"), std::string::npos);
+  }
 }
 
 // A run into play loads the sounds; the run must still end with everything freed (the

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "app/game_setup.h"
 #include "app/start_up.h"
 #include "core/db_mgr.h"
 #include "core/global_variables.h"
@@ -79,6 +81,20 @@ TEST(StartUp, AManagerUsedBeforeItsInitializeLogsOnceAndAnswersSafely) {
              l.find("before Initialize") != std::string::npos;
     });
     EXPECT_EQ(reports, 1);
+  }
+}
+
+// --scene offers exactly the scenes the game builds: every name is one, and every scene
+// template is offered.
+TEST(StartUp, TheStartScenesAreTheScenesTheGameBuilds) {
+  Harness h(LogicOnly());
+  std::vector<std::string> offered(kStartScenes.begin(), kStartScenes.end());
+  for (const std::string& name : offered) EXPECT_TRUE(h.engine().scenes().Has(name)) << name;
+  const auto folder = DefaultResourceRoots().back() / "templates" / "Scene";
+  ASSERT_TRUE(std::filesystem::is_directory(folder)) << folder;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().stem().string();
+    EXPECT_NE(std::find(offered.begin(), offered.end(), name), offered.end()) << name;
   }
 }
 
