@@ -38,6 +38,11 @@ void UIRankCreatePopup::Awake() {
     m_nickname_input->on_change.push_back([self](const std::string&) {
       if (self) self->OnChangeInput();
     });
+    // The placeholder gives way to the first composing syllable, before anything is committed.
+    m_nickname_input->on_display.push_back([self](const std::string& shown) {
+      if (self && self->m_nickname_default != nullptr)
+        self->m_nickname_default->node()->SetActive(shown.empty());
+    });
   }
   ranking_parts::Click(node(), kCreate, [self] {
     if (self) self->CreateNickname();
@@ -78,8 +83,6 @@ void UIRankCreatePopup::OnChangeInput() {
   ranking_parts::SetActive(m_CreateCover_Sprite != nullptr ? m_CreateCover_Sprite->node() : nullptr,
                            empty);
   if (m_Create_Collider != nullptr) m_Create_Collider->disabled = empty;
-  ranking_parts::SetActive(m_nickname_default != nullptr ? m_nickname_default->node() : nullptr,
-                           empty);
 }
 
 bool UIRankCreatePopup::CheckNickName() const {

@@ -226,7 +226,16 @@ size_t TextInput::display_caret() const {
 
 void TextInput::ShowText() {
   if (node() == nullptr) return;
-  if (Label* l = text_label()) l->text = display_text();
+  std::string shown = display_text();
+  if (Label* l = text_label()) l->text = shown;
+  if (shown == shown_) return;
+  shown_ = std::move(shown);
+  Ref<TextInput> self(this);
+  auto handlers = on_display;
+  for (auto& h : handlers) {
+    if (!self) return;
+    h(shown_);
+  }
 }
 
 bool TextInput::caret_visible() const {

@@ -3,7 +3,8 @@
 // takes the focus away); while focused it takes committed text, the input method's composition
 // and the editing keys. The composition is shown at the caret but is not part of the value
 // until the input method commits it. Every change of the value, by typing or by code, calls
-// on_change; Enter calls on_submit.
+// on_change; every change of what the field shows (the composition too) calls on_display;
+// Enter calls on_submit.
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ class TextInput : public PressTarget {
   Color caret_color{1, 1, 1, 1};
   std::vector<std::function<void(const std::string& value)>> on_change;
   std::vector<std::function<void(const std::string& value)>> on_submit;
+  std::vector<std::function<void(const std::string& shown)>> on_display;
 
   void Deserialize(FieldReader& f) override;
   void Awake() override;
@@ -61,6 +63,7 @@ class TextInput : public PressTarget {
   size_t caret_ = 0;
   std::string composition_;
   int composition_cursor_ = 0;  // code points
+  std::string shown_;           // what the label was last given
   bool focused_ = false;
   double focus_time_ = 0.0;
 };

@@ -56,13 +56,18 @@ class NicknamePopup : public ::testing::Test {
 };
 
 // The create button follows the field: covered and off while it is empty, whatever the input
-// method is still composing.
+// method is still composing. The placeholder follows what the field shows: it gives way to
+// the first composing syllable and comes back when the composition is dropped.
 TEST_F(NicknamePopup, CreateButtonFollowsTheTypedText) {
   EXPECT_TRUE(Covered());
   EXPECT_TRUE(popup->m_Create_Collider->disabled);
   EXPECT_TRUE(popup->m_nickname_default->node()->active_self());
 
   ASSERT_TRUE(rig.h.Press(kInput));
+  rig.h.ComposeText("ㅎ");
+  EXPECT_FALSE(popup->m_nickname_default->node()->active_self());
+  rig.h.ComposeText("");
+  EXPECT_TRUE(popup->m_nickname_default->node()->active_self());
   rig.h.ComposeText("ㅎ");
   rig.h.ComposeText("하");
   rig.h.ComposeText("한");
