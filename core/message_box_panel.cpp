@@ -7,14 +7,40 @@
 #include "platform/ui/button.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/label.h"
+#include "platform/ui/localization.h"
 
 void MessageBoxButton::Awake() {
   if (zv::Node* child = node()->Find("Label")) label = child->GetComponent<zv::Label>();
 }
 
+namespace {
+
+// The interface text of each caption: the string table holds only 14 of the 19 interface
+// languages and follows none of them, so a box in Arabic or Hindi would answer in English.
+const char* CaptionKey(MessageBox::ResultType result) {
+  switch (result) {
+    case MessageBox::ResultType::Ok:
+      return "ok";
+    case MessageBox::ResultType::Cancel:  // the template's Cancel is an icon today
+      return "pause_cancel";
+    case MessageBox::ResultType::Yes:
+      return "yes";
+    case MessageBox::ResultType::No:
+      return "no";
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
 void MessageBoxButton::OnEnable() {
-  if (label != nullptr)
+  if (label == nullptr) return;
+  if (const char* key = CaptionKey(result)) {
+    label->text = zv::Localization::Get(key);
+  } else {
     label->text = StringManager::Instance()->GetString(static_cast<StringIndex>(result));
+  }
 }
 
 void MessageBoxPanel::Awake() {

@@ -17,7 +17,7 @@ class MessageBoxButton : public zv::Component {
   zv::Label* label = nullptr;
 
   void Awake() override;
-  // Shown: the caption is the string of the same number (OK 1, Cancel 2, Yes 3, No 4).
+  // Shown: the caption in the interface language (OK, Cancel, Yes, No).
   void OnEnable() override;
   MessageBox::ResultType GetResult() const { return result; }
   void SetResult(MessageBox::ResultType value) { result = value; }

@@ -4,6 +4,7 @@
 #include "core/message_box_panel.h"
 #include "core/object_pool_manager.h"
 #include "platform/ui/label.h"
+#include "platform/ui/localization.h"
 #include "tests/core/core_ui_fixture.h"
 
 namespace {
@@ -128,14 +129,20 @@ TEST_F(MessageBoxTest, ASecondBoxOrNoUiRootAnswersNoneAtOnce) {
   MessageBox::Show("no callback", BT::Ok, nullptr);  // and nothing breaks without one
 }
 
-TEST_F(MessageBoxTest, ACaptionComesFromTheStringTableByTheButtonsResult) {
+// Captions follow the interface language, Hindi included (the string table has no Hindi).
+TEST_F(MessageBoxTest, ACaptionIsTheInterfaceTextOfItsAnswer) {
+  ASSERT_TRUE(zv::Localization::SetLanguage("HI"));
   Show(BT::YesNoCancel);
   MessageBoxPanel* box = Box();
-  for (RT r : {RT::Yes, RT::No}) {
-    const std::string caption = box->buttons[static_cast<size_t>(r)]->label->text;
-    EXPECT_FALSE(caption.empty());
-    EXPECT_EQ(caption.find("Undefined"), std::string::npos) << caption;
+  // Cancel is the close icon, with no caption.
+  for (const auto& [r, key] : {std::pair{RT::Yes, "yes"}, {RT::No, "no"}}) {
+    const zv::Label* label = box->buttons[static_cast<size_t>(r)]->label;
+    ASSERT_NE(label, nullptr);
+    const std::string caption = label->text;
+    EXPECT_EQ(caption, zv::Localization::Get(key, "HI"));
+    EXPECT_NE(caption, zv::Localization::Get(key, "US"));
   }
+  zv::Localization::SetLanguage("US");
   MessageBox::Show(StringIndex::CommingSoon, BT::Ok, nullptr);  // already open: ignored
   box->SetResult(RT::Yes);
 }

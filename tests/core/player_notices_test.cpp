@@ -29,6 +29,8 @@ TEST_F(PlayerNoticesTest, EachKeyShowsOnceInTheCurrentLanguageOneBoxAtATime) {
   EXPECT_TRUE(h.WaitFor([&] { return Box() != nullptr; }, 120));
   EXPECT_EQ(BoxText(), zv::Localization::Get(store, "AR"));
   EXPECT_NE(BoxText(), zv::Localization::Get(store, "US"));
+  const auto ok = static_cast<size_t>(RT::Ok);
+  EXPECT_EQ(Box()->buttons[ok]->label->text, zv::Localization::Get("ok", "AR"));
   h.Step(5);
   EXPECT_EQ(BoxText(), zv::Localization::Get(store, "AR"));  // the next waits for the answer
 
