@@ -45,8 +45,8 @@ class ObjectPoolManagerBase : public Singleton<Derived> {
       zv::Node* copy = pool.source->Instantiate(this->node());
       if (copy == nullptr) break;
       if (pool.instances.empty()) {
-        pool.source_rotation = copy->local_rotation;
-        pool.source_scale = copy->local_scale;
+        pool.source_rotation = copy->local_rotation();
+        pool.source_scale = copy->local_scale();
       }
       copy->set_position(INITIAL_POSITION);
       copy->SetActive(false);
@@ -79,13 +79,13 @@ class ObjectPoolManagerBase : public Singleton<Derived> {
     chosen->SetActive(true);
     chosen->SetParent(parent_);
     if (pos_local) {
-      chosen->local_position = position;
+      chosen->set_local_position(position);
     } else {
       chosen->set_position(position);
     }
     const float parent_rotation = chosen->parent() != nullptr ? chosen->parent()->rotation() : 0.0f;
-    chosen->local_rotation = pool.source_rotation - parent_rotation;
-    chosen->local_scale = pool.source_scale;
+    chosen->set_local_rotation(pool.source_rotation - parent_rotation);
+    chosen->set_local_scale(pool.source_scale);
     return chosen;
   }
 

@@ -35,6 +35,6 @@ zv::Node* PanelUtility::Instantiate(const std::string& fileName) {
     return nullptr;
   }
   zv::Node* copy = prefab->Instantiate(root->node());
-  if (copy != nullptr) copy->local_scale = {1.0f, 1.0f, 1.0f};
+  if (copy != nullptr) copy->set_local_scale({1.0f, 1.0f, 1.0f});
   return copy;
 }

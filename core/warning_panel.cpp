@@ -36,7 +36,7 @@ zv::Routine WarningPanel::PlayWarnNeedRuby(int _opentype) {
       break;
   }
   if (warning_ani != nullptr) {
-    warning_ani->node()->local_position = {0.0f, 0.0f, 0.0f};
+    warning_ani->node()->set_local_position({0.0f, 0.0f, 0.0f});
     if (zv::AnimationState* state = warning_ani->State("WarningRuby")) {
       state->speed = 1.0f;
       state->time = 0.0f;

@@ -126,7 +126,7 @@ zv::Label* Caption(zv::Node* parent, const std::string& key, float w, float h, i
 void NewMapTool::BuildToolbar(zv::Node* bar) {
   auto button_at = [&](const std::string& name, zv::Vec2 at, float w, float h, const char* sprite) {
     zv::Node* n = bar->CreateChild(name);
-    n->local_position = {at.x, at.y, 0};
+    n->set_local_position({at.x, at.y, 0});
     auto* bg = n->AddComponent<zv::Sprite>();
     bg->sprite_name = sprite;
     bg->width = w;
@@ -143,13 +143,13 @@ void NewMapTool::BuildToolbar(zv::Node* bar) {
 
   // Status row: the chosen piece, the mode, the +1 counter and the row counter.
   zv::Node* chosen = bar->CreateChild("SelectedItem");
-  chosen->local_position = {-330, -95, 0};
+  chosen->set_local_position({-330, -95, 0});
   SelectedItem = chosen->AddComponent<zv::Sprite>();
   SelectedItem->width = SelectedItem->height = 40;
   SelectedItem->depth = 11;
   auto status = [&](const char* name, float x, float w) {
     zv::Node* n = bar->CreateChild(name);
-    n->local_position = {x, -95, 0};
+    n->set_local_position({x, -95, 0});
     auto* l = n->AddComponent<zv::Label>();
     l->width = w;
     l->height = 40;
@@ -170,7 +170,7 @@ void NewMapTool::BuildToolbar(zv::Node* bar) {
   button_at("Btn_Left", {-325, y}, 60, 44, "ui_button_blue");
   auto input = [&](const char* name, float x, float w) {
     zv::Node* n = bar->CreateChild(name);
-    n->local_position = {x, y, 0};
+    n->set_local_position({x, y, 0});
     auto* bg = n->AddComponent<zv::Sprite>();
     bg->sprite_name = "ui_panel_inner";
     bg->type = zv::SpriteType::Sliced;
@@ -231,10 +231,10 @@ void NewMapTool::BuildToolbar(zv::Node* bar) {
       s->sprite_name = std::string("editor/") + look.icon;
       s->width = s->height = 34;
       s->depth = 11;
-      icon->local_rotation = static_cast<float>(look.turn);
+      icon->set_local_rotation(static_cast<float>(look.turn));
       if (look.caption != nullptr) {
-        icon->local_position = {-14, 0, 0};
-        Caption(n, look.caption, 34, 40, 22)->node()->local_position = {16, 0, 0};
+        icon->set_local_position({-14, 0, 0});
+        Caption(n, look.caption, 34, 40, 22)->node()->set_local_position({16, 0, 0});
       }
     } else {
       Caption(n, CaptionKey(name), kW - 6, kH - 4, 17);

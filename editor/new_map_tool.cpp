@@ -43,7 +43,7 @@ std::string SpritePath(std::string_view name) {
 
 zv::Node* AddNode(zv::Node* parent, const std::string& name, zv::Vec2 at) {
   zv::Node* n = parent->CreateChild(name);
-  n->local_position = {at.x, at.y, 0};
+  n->set_local_position({at.x, at.y, 0});
   return n;
 }
 
@@ -131,16 +131,16 @@ void NewMapTool::Start() {
 
 void NewMapTool::Update() {
   // The camera follower: the board shows what the scroll camera looks at.
-  if (world_ != nullptr) world_->local_position = {0, -camera_y_, 0};
+  if (world_ != nullptr) world_->set_local_position({0, -camera_y_, 0});
   if (view_ != nullptr) {
     const float base = nofixedratio_ ? 1.82f : 1.0f;
     const float k = base / ortho_size_;
-    view_->local_scale = {k, k, 1};
+    view_->set_local_scale({k, k, 1});
   }
 }
 
 float NewMapTool::scroll_y() const {
-  return m_Scroll != nullptr ? m_Scroll->local_position.y : 0.0f;
+  return m_Scroll != nullptr ? m_Scroll->local_position().y : 0.0f;
 }
 
 std::string NewMapTool::SelectedLabel() const {
@@ -150,7 +150,7 @@ std::string NewMapTool::SelectedLabel() const {
 void NewMapTool::PageMove(bool down) {
   const float dy = down ? -kPageStep : kPageStep;
   for (zv::Node* n : {m_Scroll, m_stage_img}) {
-    if (n != nullptr) n->local_position.y += dy;
+    if (n != nullptr) n->mutable_local_position().y += dy;
   }
 }
 
@@ -236,7 +236,8 @@ void NewMapTool::BuildGrid() {
     AddSprite(handle, "ui_white", 704, 62, 6)->color = {0.5f, 0.7f, 1.0f, 0.08f};
     auto* drag = handle->AddComponent<zv::PressTarget>();
     drag->on_drag.push_back([this](zv::Vec2 delta) {
-      const float k = view_ != nullptr && view_->local_scale.y != 0 ? view_->local_scale.y : 1.0f;
+      const float k =
+          view_ != nullptr && view_->local_scale().y != 0 ? view_->local_scale().y : 1.0f;
       camera_y_ -= delta.y / k;
     });
   }
@@ -257,8 +258,8 @@ void NewMapTool::RedrawCell(int row, int column) {
   const bool sliced = c.sprite == PieceSprite::Huddle;
   s->type = sliced ? zv::SpriteType::Sliced : zv::SpriteType::Simple;
   for (float& b : s->border) b = sliced ? 12.0f : 0.0f;
-  piece->local_position = {0, static_cast<float>(c.raise), 0};
-  piece->local_rotation = static_cast<float>(c.turn);
+  piece->set_local_position({0, static_cast<float>(c.raise), 0});
+  piece->set_local_rotation(static_cast<float>(c.turn));
   text->SetActive(c.label_shown);
   auto* label = text->GetComponent<zv::Label>();
   label->text = std::to_string(c.label);
@@ -278,10 +279,10 @@ void NewMapTool::Redraw() {
   }
   if (modes_.marker) {
     const CellPos m = *modes_.marker;
-    Select_ClickObj->local_position = {CellX(m.column) - kGridCenterX, CellY(m.row) + scroll_y(),
-                                       0};
+    Select_ClickObj->set_local_position(
+        {CellX(m.column) - kGridCenterX, CellY(m.row) + scroll_y(), 0});
   } else {
-    Select_ClickObj->local_position = {1000, 0, 0};
+    Select_ClickObj->set_local_position({1000, 0, 0});
   }
   if (SelectedItem != nullptr) {
     const std::string& chosen = modes_.SelectedItem;

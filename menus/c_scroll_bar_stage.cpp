@@ -30,7 +30,7 @@ void Pulse(CScrollBar_Stage::Slot& s, bool on) {
     }
     s.pulse->set_enabled(on);
   }
-  if (!on && s.node != nullptr) s.node->local_scale = {1.0f, 1.0f, 1.0f};
+  if (!on && s.node != nullptr) s.node->set_local_scale({1.0f, 1.0f, 1.0f});
 }
 
 void ScaleEffect(CScrollBar_Stage::Slot& s, bool on) {

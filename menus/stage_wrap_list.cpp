@@ -37,7 +37,7 @@ void StageWrapList::UpdateScrollBar() {
   for (int p = 0; p < n; ++p) {
     const int index =
         p >= MemStartIdx ? MemNowIndex + (p - MemStartIdx) : MemNowIndex + n - MemStartIdx + p;
-    list[p]->local_position = PositionOf(index);
+    list[p]->set_local_position(PositionOf(index));
     list[p]->SetActive(true);
     UpdateItem(list[p], p, index);
   }

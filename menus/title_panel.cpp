@@ -142,7 +142,7 @@ void TitlePanel::Start() {
   Show(logo_etc, language != "KR" && language != "JP" && language != "US");
 
   FitScreen();
-  if (_objscale != nullptr) _objscale->local_scale = {1.0f, fY_Reverse, 1.0f};
+  if (_objscale != nullptr) _objscale->set_local_scale({1.0f, fY_Reverse, 1.0f});
 
   LogLobbyEvent("lobby_start");
   if (AdBtn_btn != nullptr) {

@@ -155,7 +155,7 @@ void TitlePanel::CheckVideoADStatus(bool value) {
     return;
   }
   if (ADBtn_get_sprite != nullptr)
-    ADBtn_get_sprite->local_scale = {kIdleIconScale, kIdleIconScale, 1};
+    ADBtn_get_sprite->set_local_scale({kIdleIconScale, kIdleIconScale, 1});
   if (ADBtn_get_tween != nullptr) ADBtn_get_tween->set_enabled(false);
 }
 
@@ -168,7 +168,7 @@ void TitlePanel::StepVideoButton() {
     Show(ADBtn_cover, true);
     Enable(AdBtn_btn, false);
     if (ADBtn_get_sprite != nullptr)
-      ADBtn_get_sprite->local_scale = {kIdleIconScale, kIdleIconScale, 1};
+      ADBtn_get_sprite->set_local_scale({kIdleIconScale, kIdleIconScale, 1});
     if (ADBtn_get_tween != nullptr) ADBtn_get_tween->set_enabled(false);
     return;
   }

@@ -30,7 +30,7 @@ void TitlePanel::PlaceStageMapStart() {
     momentum = kMomentum / ((H / W) / kNineBySixteen);
   }
   if (_scrollview != nullptr) _scrollview->momentum_amount = momentum;
-  if (m_Panel != nullptr) m_Panel->local_position = panelpos;
+  if (m_Panel != nullptr) m_Panel->set_local_position(panelpos);
 }
 
 void TitlePanel::StepStageMapTimer(float dt) {
@@ -79,11 +79,11 @@ void TitlePanel::ShowFingerHint() {
   zv::Node* slot = row != nullptr ? row->Find("Stage-1") : nullptr;
   if (slot == nullptr) return;
   _fingeron = true;
-  const float a = drag->local_position.y;
-  const float b = row->local_position.y;
-  const float c = m_Panel->local_position.y;
-  const float x = slot->local_position.x;
-  const float t = m_topanchor != nullptr ? m_topanchor->local_position.y : 0.0f;
+  const float a = drag->local_position().y;
+  const float b = row->local_position().y;
+  const float c = m_Panel->local_position().y;
+  const float x = slot->local_position().x;
+  const float t = m_topanchor != nullptr ? m_topanchor->local_position().y : 0.0f;
   zv::Node* finger = zv::Engine::current().templates().Instantiate(kFingerTemplate, m_toppanel);
   if (finger == nullptr) {
     _fingeron = false;
@@ -91,7 +91,7 @@ void TitlePanel::ShowFingerHint() {
   }
   _fingerobj = zv::Ref<zv::Node>(finger);
   const float sum = a + b + c;
-  finger->local_position = {x, sum - sum * (1.0f - fY_Reverse) - t, 0.0f};
-  finger->local_scale = _objscale != nullptr ? _objscale->local_scale : zv::Vec3{1, 1, 1};
+  finger->set_local_position({x, sum - sum * (1.0f - fY_Reverse) - t, 0.0f});
+  finger->set_local_scale(_objscale != nullptr ? _objscale->local_scale() : zv::Vec3{1, 1, 1});
   ChangeSoundFinger();
 }

@@ -36,7 +36,7 @@ void ShowToast(const std::string& text) {
     ui->use_sorting_order = true;
     ui->sorting_order = 900;
     zv::Node* body = root->CreateChild("Body");
-    body->local_position = {0.0f, -420.0f, 0.0f};
+    body->set_local_position({0.0f, -420.0f, 0.0f});
     zv::AddBox(body, "Box", 520.0f, 84.0f, {0.08f, 0.09f, 0.14f, 0.92f});
     zv::AddText(body, "Label", "", 0.0f, 28, 480.0f);
     root->AddComponent<ToastTimer>();

@@ -14,7 +14,7 @@ void UIChangeFlagPanel::Awake() {
   instance = zv::Ref<UIChangeFlagPanel>(this);
   m_Panel = node()->Find(kScrollView);
   if (m_Panel != nullptr) {
-    panelpos = m_Panel->local_position;
+    panelpos = m_Panel->local_position();
     if (auto* view = m_Panel->GetComponent<zv::ScrollView>()) view->momentum_amount = kMomentum;
   }
   zv::Ref<UIChangeFlagPanel> self(this);
@@ -32,7 +32,7 @@ bool UIChangeFlagPanel::Open() {
 void UIChangeFlagPanel::ScrollSetting() {
   if (m_Panel == nullptr) return;
   if (auto* view = m_Panel->GetComponent<zv::ScrollView>()) {
-    m_Panel->local_position = panelpos;
+    m_Panel->set_local_position(panelpos);
     view->ResetPosition();
   }
   if (auto* list = m_Panel->GetComponentInChildren<zv::WrapList>()) list->SortAndReposition();

@@ -23,7 +23,7 @@ std::string Path(const char* below) {
 }
 
 void SetLocalY(zv::Node* node, float y) {
-  if (node != nullptr) node->local_position = {0.0f, y, 0.0f};
+  if (node != nullptr) node->set_local_position({0.0f, y, 0.0f});
 }
 
 // The kept reply's own row of one list; a zero row (no place) when there is no reply.
@@ -59,7 +59,7 @@ void UIRankListPanel::Awake() {
   m_toggle_global_cover = n->Find(Path("tap/btn_global/sprite/cover"));
   m_toggle_region_cover = n->Find(Path("tap/btn_region/sprite/cover"));
   if (m_Panel_global != nullptr) {
-    panelpos = m_Panel_global->local_position;
+    panelpos = m_Panel_global->local_position();
     _scrollview_global = m_Panel_global->GetComponent<zv::ScrollView>();
   }
   if (m_Panel_region != nullptr)
@@ -123,7 +123,7 @@ void UIRankListPanel::ScrollReset() {
   for (zv::ScrollView* view : {_scrollview_global, _scrollview_region}) {
     if (view == nullptr) continue;
     zv::Node* panel = view->node();
-    const zv::Vec3 at = panel->local_position;
+    const zv::Vec3 at = panel->local_position();
     view->MoveRelative({panelpos.x - at.x, panelpos.y - at.y});
     view->ResetPosition();  // also stops any motion
     view->momentum_amount = kMomentum;

@@ -81,7 +81,7 @@ zv::Routine VersionCheckManager::SceneToGame() {
   }
   if (account.Connected_Server == 2) {
     if (zv::Node* popup = m_OnePopup.get()) {
-      popup->local_position = {0, 0, 0};
+      popup->set_local_position({0, 0, 0});
     } else {
       spdlog::error("version check: the update popup is missing; the version is too old");
     }

@@ -125,7 +125,7 @@ zv::Routine Game::ProcessControl() {
     const float c = ClampAimAngle(a);
     const zv::Vec3 direction = AimDirection(c);
     const zv::Node* parent = weapon->parent();
-    weapon->local_rotation = c - (parent != nullptr ? parent->rotation() : 0.0f);
+    weapon->set_local_rotation(c - (parent != nullptr ? parent->rotation() : 0.0f));
     character->Look2(c);
     m_aim_angle = c;
 

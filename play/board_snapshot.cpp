@@ -48,14 +48,14 @@ StateIn BrickRecord(Brick& b, bool wall) {
       (b.brickType == BrickType::TurnChange || b.brickType == BrickType::TurnChange_NM ||
        b.brickType == BrickType::TurnChange_Close || b.brickType == BrickType::TurnChange_NM_Close);
   const int32_t size = wide ? 78 : 64;
-  return StateIn(b.brickType, b.GetHP(), n->local_position.x, n->local_position.y, b.currentline,
-                 ShutterFlag(b), b.bricksprite_num, wall, b.GetSpritecolor(), n->position().y,
-                 zv::Ref<Brick>(&b), zv::Ref<Item>(), size, size);
+  return StateIn(b.brickType, b.GetHP(), n->local_position().x, n->local_position().y,
+                 b.currentline, ShutterFlag(b), b.bricksprite_num, wall, b.GetSpritecolor(),
+                 n->position().y, zv::Ref<Brick>(&b), zv::Ref<Item>(), size, size);
 }
 
 StateIn ItemRecord(Item& it, bool wall) {
   zv::Node* n = it.node();
-  return StateIn(ItemCode(it.itemType), 0, n->local_position.x, n->local_position.y, int16_t{0},
+  return StateIn(ItemCode(it.itemType), 0, n->local_position().x, n->local_position().y, int16_t{0},
                  false, 1, wall, zv::Color{0, 0, 0, 0}, n->position().y, zv::Ref<Brick>(),
                  zv::Ref<Item>(&it), 1, 1);
 }

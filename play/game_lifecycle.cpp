@@ -134,16 +134,16 @@ void Game::Start() {
   m_safearea_inset = false;
   if (fY >= 1.0625f && !account.m_adfreebuy) {
     if (aosapi < 35 || !m_safearea_inset) {
-      _anchor_center->local_position = {0.0f, 0.0f, 0.0f};
+      _anchor_center->set_local_position({0.0f, 0.0f, 0.0f});
     } else {
       movepos = account.m_safearea_ingamemove / fX / fY;
-      _anchor_center->local_position = {0.0f, -movepos, 0.0f};
+      _anchor_center->set_local_position({0.0f, -movepos, 0.0f});
     }
   }
   CurrentScreenFits().play = {fX, fY, fY_Reverse, movepos};
-  character->node()->local_scale = {1.0f, fY_Reverse, 1.0f};
-  ballContainer->node()->local_scale = {1.0f, fY_Reverse, 1.0f};
-  airplaneObj->local_scale = {1.0f, fY_Reverse, 1.0f};
+  character->node()->set_local_scale({1.0f, fY_Reverse, 1.0f});
+  ballContainer->node()->set_local_scale({1.0f, fY_Reverse, 1.0f});
+  airplaneObj->set_local_scale({1.0f, fY_Reverse, 1.0f});
   movetick_y *= fY;
 
   TimeManager::Instance()->AccelEnd();
@@ -163,7 +163,7 @@ void Game::Start() {
   if (_gamemode == 1) {
     const float x = BoardRandom().Range(-200.0f, 200.0f);
     for (zv::Node* n : {character->node(), ballContainer->node(), ballCountObj_R, ballCountObj_L})
-      n->local_position.x = x;
+      n->mutable_local_position().x = x;
   }
 
   CalCulateFireBallCount();
@@ -234,7 +234,7 @@ void Game::Start() {
   noclickobj->SetActive(false);
   for (zv::TweenScale* t : {ballresetBtn_scale, ballresetBtn_scale2}) {
     t->set_enabled(false);
-    t->node()->local_scale = {1.0f, 1.0f, 1.0f};
+    t->node()->set_local_scale({1.0f, 1.0f, 1.0f});
   }
   btngroup1->SetActive(true);
   btngroup2->SetActive(false);

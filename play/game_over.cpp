@@ -57,7 +57,7 @@ void ClearLine(Game& g, zv::Node* marker) {
   NonVisualEffect* fx = GameUnitFactory::Instance()->CreateNonVisualEffect(
       "Block_3bomb", {0.0f, at.y, at.z}, false, g._temppanel);
   if (fx != nullptr) {
-    fx->node()->local_position.z = -150.0f;
+    fx->node()->mutable_local_position().z = -150.0f;
     g.m_thisturn_useeffect2.push_back(fx);
     fx->CheckSound();
   }
@@ -183,7 +183,7 @@ zv::Routine Game::ProcessGameOver2_New() {
   if (dummyBall != nullptr) {
     dummyBall->ChangeScale_Start();
     for (zv::Node* n : {ballCountObj_R, ballCountObj_L})
-      if (n != nullptr) n->local_scale = {1.0f, 1.0f, 1.0f};
+      if (n != nullptr) n->set_local_scale({1.0f, 1.0f, 1.0f});
   }
   account.UpdateAchievement(false, AchievementDailyType::None, AchievementType::StageContinue);
   if (answer == Result::Yes && continue_ad) {

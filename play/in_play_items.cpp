@@ -56,7 +56,7 @@ zv::Ref<VisualEffect> ShowMissilePlus(Game& g) {
   VisualEffect* fx = GameUnitFactory::Instance()->CreateVisualEffect(
       "item_missileplus", ball->position(), false, ball->parent());
   if (fx == nullptr) return {};
-  fx->node()->local_position.z = -150.0f;
+  fx->node()->mutable_local_position().z = -150.0f;
   g.m_thisturn_useeffect.push_back(fx);
   fx->CheckSound();
   return fx;

@@ -144,9 +144,9 @@ void Game::CollectLineRemovalBall(Item* item) {
     Item_Get* icon = GameUnitFactory::Instance()->CreateItem_Get(
         "Item_Ball_Get", item->node()->position(), false, under);
     if (icon != nullptr) {
-      zv::Vec3& p = icon->node()->local_position;
-      p = {p.x, p.y - 25.0f, 0.0f};
-      icon->PlayAni(m_Item_Ball_Get_Line->local_position.y);
+      const zv::Vec3 p = icon->node()->local_position();
+      icon->node()->set_local_position({p.x, p.y - 25.0f, 0.0f});
+      icon->PlayAni(m_Item_Ball_Get_Line->local_position().y);
       icon->FirstBallDown(ballContainer->node()->position().x, m_Item_Ball_Get_Line->position().y);
       m_thisturn_useeffect4.push_back(icon);
     }

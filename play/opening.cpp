@@ -94,8 +94,8 @@ zv::Routine Game::StartSequence() {
     fx->PlayAni("ingame_fx_start");
     m_thisturn_useeffect2.push_back(fx);
   }
-  muzzle->local_position = {0.0f, 0.0f, 0.0f};
-  muzzle->local_rotation = 0.0f;
+  muzzle->set_local_position({0.0f, 0.0f, 0.0f});
+  muzzle->set_local_rotation(0.0f);
   m_playstart_ani_state = StartStep::Save;
 
   co_await NextStartFrame();
@@ -121,7 +121,7 @@ zv::Routine Game::StartSequence() {
   NextStartStep(StartStep::Launcher);
 
   co_await NextStartFrame();
-  character->node()->local_scale = {1.0f, fY_Reverse, 1.0f};
+  character->node()->set_local_scale({1.0f, fY_Reverse, 1.0f});
   Account::Instance()->_StreamBG_Accel = 1.0f;
   NextStartStep(StartStep::WaitDropIn);
 
@@ -152,8 +152,8 @@ void Game::ShowTutorialFinger() {
   static constexpr float kRaise[] = {0.0f, 9.0f, 11.0f, 13.0f, 15.0f};
   const int code = m_defaultballsize;
   const float raise = IsBallCode(code) ? kRaise[BallSizeClass(code)] : 0.0f;
-  const float y = ballContainer->node()->local_position.y + 204.0f + raise;
-  tutorial_finger->local_position = {-127.0f, y, 0.0f};
+  const float y = ballContainer->node()->local_position().y + 204.0f + raise;
+  tutorial_finger->set_local_position({-127.0f, y, 0.0f});
   tutorial_finger->SetActive(true);
   if (tutorial_finger_animator != nullptr) tutorial_finger_animator->Play("tutorial_finger");
 }

@@ -60,7 +60,7 @@ zv::Routine Game::BallReseting() {
         ball->State() == BallState::WaitDelete)
       continue;
     ball->State(BallState::MovingForceStop);
-    (child->local_position.x <= 0.0f ? templeftlist : temprightlist).push_back(ball);
+    (child->local_position().x <= 0.0f ? templeftlist : temprightlist).push_back(ball);
   }
   co_await zv::EndOfFrame{};
   co_await zv::NextFrame{};
@@ -76,7 +76,7 @@ zv::Routine Game::BallReseting() {
       const float y = m_Item_Ball_Get_Line->position().y;
       for (Item_Get* icon : m_thisturn_useeffect4)
         if (icon != nullptr && icon->alive()) icon->PlayReturn(x, y);
-      if (waitingBall != nullptr) waitingBall->node()->local_scale = {0.0f, 0.0f, 0.0f};
+      if (waitingBall != nullptr) waitingBall->node()->set_local_scale({0.0f, 0.0f, 0.0f});
       co_await zv::WaitSeconds{0.5f};
       break;
     }

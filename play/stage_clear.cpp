@@ -20,7 +20,7 @@
 namespace {
 
 void ScaleToZero(zv::Node* n) {
-  if (n != nullptr) n->local_scale = {0.0f, 0.0f, 0.0f};
+  if (n != nullptr) n->set_local_scale({0.0f, 0.0f, 0.0f});
 }
 
 void ReportClearAchievements(int stage, int allstars) {

@@ -48,7 +48,7 @@ void Game::Save_StageData(bool isturnon) {
   SaveDataUtility::Save_Stage(
       Account::Instance()->select_stagenum, currentscore, basicBallCount + playbonusballcount,
       stage_lastcreateblockcount, stage_maxcreateblockcount, stage_nextcreateline,
-      brickBoard->local_position.y, ballContainer->node()->local_position.x, blockcount,
+      brickBoard->local_position().y, ballContainer->node()->local_position().x, blockcount,
       start_plusballcount, isballplus, isturnon ? false : islinedestroy, _ballpass,
       before_ballcount + playbonusballcount, isturnon ? 0 : m_buyball_count, m_beforepassballcount,
       m_passballison, m_passballcount, m_destroylineballcount, before_blockcount, continue_count);
@@ -88,7 +88,7 @@ std::vector<Save_Stage_Object> Game::Set_SaveStage() {
     if (n.brick != nullptr) {
       const Brick& b = *n.brick;
       if (b.GetHP() > 0 || IsNoDamageKind(b.brickType)) {
-        const zv::Vec3 p = b.node()->local_position;
+        const zv::Vec3 p = b.node()->local_position();
         o.IsBlockOrItem = 1;
         o.BrickOrItemType = static_cast<int>(b.brickType);
         o.X = p.x;
@@ -100,7 +100,7 @@ std::vector<Save_Stage_Object> Game::Set_SaveStage() {
         o.IsBlockOrItem = 3;
       }
     } else {
-      const zv::Vec3 p = n.item->node()->local_position;
+      const zv::Vec3 p = n.item->node()->local_position();
       o.IsBlockOrItem = 2;
       o.BrickOrItemType = static_cast<int>(n.item->itemType);
       o.X = p.x;

@@ -54,8 +54,8 @@ bool Game::ResumeUnfinishedStage() {
 
   // Every unit must land inside the board or in the hidden rows above it.
   if (why.empty()) {
-    const float saved_board_y = brickBoard->local_position.y;
-    brickBoard->local_position.y = R.BirckBoard_Y;
+    const float saved_board_y = brickBoard->local_position().y;
+    brickBoard->mutable_local_position().y = R.BirckBoard_Y;
     const float cell = boardRightTop.y > boardLeftBottom.y
                            ? (boardRightTop.y - boardLeftBottom.y) / BOARD_ROW_COUNT
                            : 0.1f;
@@ -70,7 +70,7 @@ bool Game::ResumeUnfinishedStage() {
           w.y < boardLeftBottom.y - 2.0f * cell || w.y > boardRightTop.y + kRowsAboveBoard * cell)
         why = "object " + std::to_string(i) + " lies outside the board";
     }
-    brickBoard->local_position.y = saved_board_y;
+    brickBoard->mutable_local_position().y = saved_board_y;
   }
 
   if (!why.empty()) {
@@ -101,7 +101,7 @@ bool Game::ResumeUnfinishedStage() {
   islinedestroy = R.islinedestroy;
   start_plusballcount = R.start_plusballcount;
   for (zv::Node* n : {character->node(), ballContainer->node(), ballCountObj_R, ballCountObj_L})
-    n->local_position.x = R.Dummy_X;
+    n->mutable_local_position().x = R.Dummy_X;
 
   basicBallCount = R.before_ballcount;
   _ballpass = R.ispassball;
@@ -132,24 +132,24 @@ bool Game::ResumeUnfinishedStage() {
   CalCulateFireBallCount();
   ChangeBallSize();
 
-  const float x = character->node()->local_position.x;
+  const float x = character->node()->local_position().x;
   ShowNode(ballCountText_R, x < 250.0f);
   ShowNode(ballCountText_L, !(x < 250.0f));
-  ballCountObj_R->local_position.x = x;
-  ballCountObj_L->local_position.x = x;
+  ballCountObj_R->mutable_local_position().x = x;
+  ballCountObj_L->mutable_local_position().x = x;
   SetBallCountLabels(basicBallCount);
 
   stage_lastcreateblockcount = R.stage_lastcreateblockcount;
   stage_nextcreateline = R.stage_nextcreateline;
   stage_maxcreateblockcount = R.stage_maxcreateblockcount;
-  brickBoard->local_position.y = R.BirckBoard_Y;
+  brickBoard->mutable_local_position().y = R.BirckBoard_Y;
   m_screen_brick_array = {};
 
   GameUnitFactory& factory = *GameUnitFactory::Instance();
   const auto on_score = BrickScoreCallback();
   const auto on_range = BrickDestroyRangeCallback();
   const float marker_y =
-      m_savestart_pos_1[1] != nullptr ? m_savestart_pos_1[1]->local_position.y : 0.0f;
+      m_savestart_pos_1[1] != nullptr ? m_savestart_pos_1[1]->local_position().y : 0.0f;
   for (const Save_Stage_Object& o : R.objectlist) {
     const float y2 = RoundHalfEven2(o.Y);
     const zv::Vec3 at{o.X, o.Y, 0.0f};
@@ -186,9 +186,9 @@ bool Game::ResumeUnfinishedStage() {
         }
       if (same < 2) break;
       y += 64.0f;
-      n->local_position = {o.X, y, 0.0f};
+      n->set_local_position({o.X, y, 0.0f});
     }
-    n->local_position = {o.X, y, 0.0f};
+    n->set_local_position({o.X, y, 0.0f});
   }
 
   Change_ContinueStageStart_TurnChange();

@@ -127,7 +127,7 @@ zv::Routine Game::BallReturning() {
 
   blockcount = before_blockcount;
   m_remainblock->text = std::to_string(blockcount);
-  if (waitingBall != nullptr) waitingBall->node()->local_scale = {0.0f, 0.0f, 0.0f};
+  if (waitingBall != nullptr) waitingBall->node()->set_local_scale({0.0f, 0.0f, 0.0f});
 
   // The board goes back to the snapshot: the live units are released, then rebuilt.
   std::vector<Item*> items;
@@ -202,7 +202,7 @@ zv::Routine Game::BallReturning_WarnNeedRuby(std::string message) {
   zv::Node* banner = m_warningobj != nullptr ? m_warningobj->node() : nullptr;
   if (banner != nullptr) {
     banner->SetActive(true);
-    banner->local_position = {0.0f, 0.0f, 0.0f};
+    banner->set_local_position({0.0f, 0.0f, 0.0f});
   }
   if (m_warningtxt != nullptr) {
     const bool arabic = Account::Instance()->m_LastLanguage == "AR";

@@ -54,15 +54,16 @@ void Game::CollectPlusItem(Item& item, bool numbered) {
       "Item_Ball_Get", item.node()->position(), false, under);
   if (icon == nullptr) return;
   if (numbered) {
-    zv::Vec3& p = icon->node()->local_position;
-    p = {p.x, p.y - 25.0f, 0.0f};
+    const zv::Vec3 p = icon->node()->local_position();
+    icon->node()->set_local_position({p.x, p.y - 25.0f, 0.0f});
   } else if (_gamemode == 2) {
     // The classic icon is placed from the item's board position.
-    icon->node()->local_position = {item.node()->local_position.x - 334.0f,
-                                    item.node()->local_position.y + brickBoard->local_position.y,
-                                    item.node()->local_position.z};
+    icon->node()->set_local_position(
+        {item.node()->local_position().x - 334.0f,
+         item.node()->local_position().y + brickBoard->local_position().y,
+         item.node()->local_position().z});
   }
-  icon->PlayAni(m_Item_Ball_Get_Line->local_position.y);
+  icon->PlayAni(m_Item_Ball_Get_Line->local_position().y);
   icon->FirstBallDown(ballContainer->node()->position().x, m_Item_Ball_Get_Line->position().y);
   m_thisturn_useeffect4.push_back(icon);
 }
@@ -100,9 +101,9 @@ void Game::SetUpDropIn() {
   auto take = [&](zv::Node& unit, int blocktype) {
     if (!unit.active_in_hierarchy()) return;
     for (int g = 0; g < 7; ++g) {
-      if (unit.local_position.y != kDropInRows[g]) continue;
-      groups[g]->emplace_back(zv::Ref<zv::Node>(&unit), unit.local_position.y, blocktype);
-      unit.local_position.y = kDropInStartY;
+      if (unit.local_position().y != kDropInRows[g]) continue;
+      groups[g]->emplace_back(zv::Ref<zv::Node>(&unit), unit.local_position().y, blocktype);
+      unit.mutable_local_position().y = kDropInStartY;
       return;
     }
   };
@@ -120,22 +121,22 @@ void Game::ReplayLauncherAfterCancel() {
   if (dummyBall != nullptr) {
     dummyBall->node()->set_position(before_firepos);
     const zv::Node* parent = dummyBall->node()->parent();
-    dummyBall->node()->local_rotation =
-        before_firerot - (parent != nullptr ? parent->rotation() : 0.0f);
+    dummyBall->node()->set_local_rotation(before_firerot -
+                                          (parent != nullptr ? parent->rotation() : 0.0f));
   }
   basicBallCount = before_ballcount;
   if (const std::optional<int> size = BallSpriteSize(BallSizeClass(m_defaultballsize))) {
     for (Ball* b : {dummyBall, refelctBall}) {
       if (b == nullptr) continue;
       if (zv::Sprite* s = b->m_sprite.get()) s->width = s->height = static_cast<float>(*size);
-      b->node()->local_scale = {1.0f, 1.0f, 1.0f};
+      b->node()->set_local_scale({1.0f, 1.0f, 1.0f});
     }
   }
-  const float cx = character->node()->local_position.x;
+  const float cx = character->node()->local_position().x;
   ballCountText_L->node()->SetActive(cx >= 275.0f);
   ballCountText_R->node()->SetActive(cx < 275.0f);
-  ballCountObj_R->local_position.x = cx;
-  ballCountObj_L->local_position.x = cx;
+  ballCountObj_R->mutable_local_position().x = cx;
+  ballCountObj_L->mutable_local_position().x = cx;
 }
 
 void Game::NoteTurnStartBalls() {
@@ -219,7 +220,7 @@ void Game::HandOverToAiming(bool classic) {
   if (!classic) {
     for (zv::TweenScale* t : {ballresetBtn_scale, ballresetBtn_scale2}) {
       t->set_enabled(false);
-      t->node()->local_scale = {1.0f, 1.0f, 1.0f};
+      t->node()->set_local_scale({1.0f, 1.0f, 1.0f});
     }
   }
   if (Account::Instance()->_StreamBG_Accel != 10.0f && !AnyBallFlying())

@@ -33,7 +33,7 @@ void Game::EndFiring() {
 }
 
 void Game::ProcessFire_1() {
-  if (dummyBall != nullptr) dummyBall->node()->local_scale = {0.0f, 0.0f, 0.0f};
+  if (dummyBall != nullptr) dummyBall->node()->set_local_scale({0.0f, 0.0f, 0.0f});
   StartRoutine(ProcessFire2());
   FadeCountLabels(1.0f, 0.0f);
   RefreshWarning(false, false, false, true);

@@ -73,16 +73,16 @@ zv::Routine Game::ProcessWaiting() {
   if (dummyBall != nullptr && firstFallenBall != nullptr) {
     dummyBall->node()->set_position(firstFallenBall->node()->position());
     const zv::Node* parent = dummyBall->node()->parent();
-    dummyBall->node()->local_rotation =
-        firstFallenBall->node()->rotation() - (parent != nullptr ? parent->rotation() : 0.0f);
+    dummyBall->node()->set_local_rotation(firstFallenBall->node()->rotation() -
+                                          (parent != nullptr ? parent->rotation() : 0.0f));
     if (const float size = SpriteSizeOf(m_defaultballsize); size > 0.0f) {
       for (zv::Sprite* s : {dummyBall_sprite, refelctBall_sprite}) {
         if (s == nullptr) continue;
         s->width = size;
         s->height = size;
       }
-      dummyBall->node()->local_scale = {1.0f, 1.0f, 1.0f};
-      if (refelctBall != nullptr) refelctBall->node()->local_scale = {1.0f, 1.0f, 1.0f};
+      dummyBall->node()->set_local_scale({1.0f, 1.0f, 1.0f});
+      if (refelctBall != nullptr) refelctBall->node()->set_local_scale({1.0f, 1.0f, 1.0f});
     }
   }
   if (firstFallenBall != nullptr) firstFallenBall->Destroy();
@@ -140,11 +140,11 @@ zv::Routine Game::MoveToFirstFallenBall() {
   while (character->state == Character::State::Move) co_await zv::NextFrame{};
 
   if (blockcount > 0) {
-    const float cx = character->node()->local_position.x;
+    const float cx = character->node()->local_position().x;
     ballCountText_L->node()->SetActive(cx >= 275.0f);
     ballCountText_R->node()->SetActive(cx < 275.0f);
-    ballCountObj_R->local_position.x = cx;
-    ballCountObj_L->local_position.x = cx;
+    ballCountObj_R->mutable_local_position().x = cx;
+    ballCountObj_L->mutable_local_position().x = cx;
   }
 }
 

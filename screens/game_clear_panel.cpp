@@ -221,7 +221,7 @@ void GameClearPanel::ShowLook(bool cleared, bool next_shown) {
   if (ReplayBtn != nullptr) ReplayBtn->SetActive(!next_shown);
   if (_gamemode != 0) {
     if (Stars_ani != nullptr) Stars_ani->set_enabled(false);
-    if (ModeNormal_Bottom != nullptr) ModeNormal_Bottom->local_position = {0, 0, 0};
+    if (ModeNormal_Bottom != nullptr) ModeNormal_Bottom->set_local_position({0, 0, 0});
   }
 }
 

@@ -286,9 +286,9 @@ void GameClearPanel::ShowFingerHint() {
   zv::Node* finger =
       zv::Engine::current().templates().Instantiate("Prefab/Effect/finger", m_rankobj);
   if (finger == nullptr) return;
-  finger->local_position = {0, 0, 0};
-  finger->local_rotation = 180.0f;
-  finger->local_scale = {1, 1, 1};
+  finger->set_local_position({0, 0, 0});
+  finger->set_local_rotation(180.0f);
+  finger->set_local_scale({1, 1, 1});
   if (auto* sound = finger->GetComponent<zv::AudioSource>())
     sound->set_volume(SoundEffectsOn() ? 1.0f : 0.0f);
   m_ranking_fingerobj = zv::Ref<zv::Node>(finger);

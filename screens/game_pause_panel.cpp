@@ -131,7 +131,7 @@ void GamePausePanel::ShowSwitch(const char* path, bool on) {
 bool GamePausePanel::Open(int stagenum, int gamemode) {
   if (isOpened) return false;
   if (!Panel::Open()) return false;
-  node()->local_position = {0, 0, 0};
+  node()->set_local_position({0, 0, 0});
   FindSoundSwitch();
   if (m_PopupObj != nullptr) m_PopupObj->SetActive(false);
   m_smallpopup_on = false;
@@ -152,7 +152,7 @@ bool GamePausePanel::Open(int stagenum, int gamemode) {
 }
 
 zv::Routine GamePausePanel::StartEnabled() {
-  if (m_pausegroup != nullptr) m_pausegroup->local_position = {0, kMenuStartY, 0};
+  if (m_pausegroup != nullptr) m_pausegroup->set_local_position({0, kMenuStartY, 0});
   Slide(m_MainPopupObj_TP, {0, kMenuStartY, 0}, {0, 0, 0});
   co_await zv::WaitRealtime{kConfirmDelay};
   Reactivate(m_pausegroup);

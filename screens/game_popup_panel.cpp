@@ -54,7 +54,7 @@ bool GamePopupPanel::Open(int value) {
     Refresh(okbtn_local);
     Refresh(cancelbtn_local);
     if (v.ok_alone) {
-      if (okbtn != nullptr) okbtn->local_position.x = 0.0f;
+      if (okbtn != nullptr) okbtn->mutable_local_position().x = 0.0f;
       if (cancelbtn != nullptr) cancelbtn->SetActive(false);
     }
     break;

@@ -39,7 +39,7 @@ void SetActive(zv::Node* n, bool on) {
 }
 
 void MoveX(zv::Node* n, float x) {
-  if (n != nullptr) n->local_position.x = x;
+  if (n != nullptr) n->mutable_local_position().x = x;
 }
 
 // The flag a raise sets for the opener to pay the difference; null for spots without one.
@@ -137,7 +137,7 @@ void RewardObj::SetAdButtonReady(bool ready) {
   if (AdBtn_btn != nullptr) AdBtn_btn->disabled = !ready;
   if (Ad_tweenscale != nullptr) {
     Ad_tweenscale->set_enabled(ready);
-    if (!ready) Ad_tweenscale->node()->local_scale = {1, 1, 1};
+    if (!ready) Ad_tweenscale->node()->set_local_scale({1, 1, 1});
   }
 }
 

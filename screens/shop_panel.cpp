@@ -135,7 +135,7 @@ void ShopPanel::PutListAtTop() {
   if (m_Panel3 == nullptr) return;
   auto* spring = m_Panel3->GetComponent<zv::SpringPanel>();
   if (spring != nullptr && spring->enabled()) {
-    m_Panel3->local_position = kListTop;
+    m_Panel3->set_local_position(kListTop);
     if (m_scrollpanel_3 != nullptr) m_scrollpanel_3->clip_offset = kListTopClipOffset;
     spring->target = kListTop;
     spring->strength = 1000.0f;
@@ -159,7 +159,7 @@ void ShopPanel::FitList() {
 
 void ShopPanel::Update() {
   if (m_Panel3 == nullptr) return;
-  if (m_Panel3->local_position.y <= kListPullLimit) return;
+  if (m_Panel3->local_position().y <= kListPullLimit) return;
   if (m_scrollview_3 != nullptr && m_scrollview_3->is_dragging()) return;
   auto* spring = m_Panel3->GetComponent<zv::SpringPanel>();
   if (spring != nullptr && spring->enabled()) {
@@ -206,8 +206,8 @@ void ShopPanel::OnToggleClick3(bool value) {
 void ShopPanel::Setting_Tab3_Init() {
   for (SkinCell& cell : cells) {
     if (cell.m_buyball == nullptr) continue;
-    cell.m_buyball->local_position = {0, 0, 0};
-    cell.m_buyball->local_scale = {1, 1, 1};
+    cell.m_buyball->set_local_position({0, 0, 0});
+    cell.m_buyball->set_local_scale({1, 1, 1});
   }
 }
 

@@ -97,7 +97,7 @@ void StartManager::Start() {
   if (zv::Node* n = logo_jp.get()) n->SetActive(jp);
   if (zv::Node* n = logo_public.get()) n->SetActive(!kr && !jp);
   if (zv::Node* gauge = gauge_trans.get())
-    gauge->local_scale = jp ? zv::Vec3{1.2f, 1.2f, 1} : zv::Vec3{1, 1, 1};
+    gauge->set_local_scale(jp ? zv::Vec3{1.2f, 1.2f, 1} : zv::Vec3{1, 1, 1});
   m_ci_loadstate = 0;
   if (isshow_iosATT) {
     if (zv::Node* att = ATTObj.get()) att->SetActive(true);
@@ -235,7 +235,7 @@ namespace {
 // The thumb follows the bar; the text slides so that its end shows at the bar's end.
 void FollowBar(zv::ScrollBar* bar, zv::Node* thumb, const char* text_path) {
   if (bar == nullptr) return;
-  if (thumb != nullptr) thumb->local_position = {0, StartManager::ThumbY(bar->value), 0};
+  if (thumb != nullptr) thumb->set_local_position({0, StartManager::ThumbY(bar->value), 0});
   zv::Node* text = FindInScene(text_path);
   if (text == nullptr || text->parent() == nullptr) return;
   const auto* content = text->GetComponent<zv::Label>();
@@ -243,7 +243,8 @@ void FollowBar(zv::ScrollBar* bar, zv::Node* thumb, const char* text_path) {
   if (content == nullptr || view == nullptr) return;
   // At 0 the text's top is at the view's top; at 1 its bottom at the view's bottom.
   const float overflow = std::max(0.0f, content->height - view->height);
-  text->local_position.y = (view->height - content->height) * 0.5f + bar->value * overflow;
+  text->mutable_local_position().y =
+      (view->height - content->height) * 0.5f + bar->value * overflow;
 }
 
 }  // namespace

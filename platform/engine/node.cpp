@@ -91,63 +91,59 @@ void Node::PropagateActivation(bool now_active) {
 Vec3 Node::TransformPoint(Vec3 local) const {
   Vec3 p = local;
   for (const Node* n = this; n != nullptr; n = n->parent_) {
-    Vec2 scaled{Scaled(p.x, n->local_scale.x), Scaled(p.y, n->local_scale.y)};
-    Vec2 rotated = Rotate(scaled, n->local_rotation);
-    p = Vec3{rotated.x + n->local_position.x, rotated.y + n->local_position.y,
-             Scaled(p.z, n->local_scale.z) + n->local_position.z};
+    Vec2 scaled{Scaled(p.x, n->local_scale_.x), Scaled(p.y, n->local_scale_.y)};
+    Vec2 rotated = Rotate(scaled, n->local_rotation_);
+    p = Vec3{rotated.x + n->local_position_.x, rotated.y + n->local_position_.y,
+             Scaled(p.z, n->local_scale_.z) + n->local_position_.z};
   }
   return p;
 }
 
 Vec3 Node::InverseTransformPoint(Vec3 world) const {
   Vec3 p = parent_ != nullptr ? parent_->InverseTransformPoint(world) : world;
-  Vec2 d{p.x - local_position.x, p.y - local_position.y};
-  d = Rotate(d, -local_rotation);
-  const float sx = local_scale.x != 0.0f ? local_scale.x : 1.0f;
-  const float sy = local_scale.y != 0.0f ? local_scale.y : 1.0f;
-  const float sz = local_scale.z != 0.0f ? local_scale.z : 1.0f;
-  return {Unscaled(d.x, sx), Unscaled(d.y, sy), Unscaled(p.z - local_position.z, sz)};
-}
-
-Vec3 Node::position() const {
-  return parent_ != nullptr ? parent_->TransformPoint(local_position) : local_position;
+  Vec2 d{p.x - local_position_.x, p.y - local_position_.y};
+  d = Rotate(d, -local_rotation_);
+  const float sx = local_scale_.x != 0.0f ? local_scale_.x : 1.0f;
+  const float sy = local_scale_.y != 0.0f ? local_scale_.y : 1.0f;
+  const float sz = local_scale_.z != 0.0f ? local_scale_.z : 1.0f;
+  return {Unscaled(d.x, sx), Unscaled(d.y, sy), Unscaled(p.z - local_position_.z, sz)};
 }
 
 void Node::set_position(Vec3 world) {
-  local_position = parent_ != nullptr ? parent_->InverseTransformPoint(world) : world;
+  set_local_position(parent_ != nullptr ? parent_->InverseTransformPoint(world) : world);
 }
 
-Vec2 Node::lossy_scale() const {
-  Vec2 s{1.0f, 1.0f};
-  for (const Node* n = this; n != nullptr; n = n->parent_) {
-    s.x *= n->local_scale.x;
-    s.y *= n->local_scale.y;
-  }
-  return s;
+void Node::Moved() {
+  // A stale node's descendants are stale already, and nobody has read them since.
+  if (subtree_stale_) return;
+  subtree_stale_ = true;
+  pose_valid_ = false;
+  ++pose_version_;
+  for (auto& child : children_) child->Moved();
 }
 
-Node::WorldPose Node::world_pose() const {
+void Node::ComputeWorldPose() const {
+  // Each parent's transform is applied in turn, from the nearest: the order of the roundings
+  // of position() = parent->TransformPoint(local_position()), which this must match bit for
+  // bit. Hence no parent's pose is reused.
   WorldPose pose;
-  pose.position = local_position;
-  pose.rotation = 0.0f + local_rotation;
-  pose.scale = {1.0f * local_scale.x, 1.0f * local_scale.y};
+  pose.position = local_position_;
+  pose.rotation = 0.0f + local_rotation_;
+  pose.scale = {1.0f * local_scale_.x, 1.0f * local_scale_.y};
+  subtree_stale_ = false;
   for (const Node* n = parent_; n != nullptr; n = n->parent_) {
-    const Vec2 scaled{Scaled(pose.position.x, n->local_scale.x),
-                      Scaled(pose.position.y, n->local_scale.y)};
-    const Vec2 rotated = Rotate(scaled, n->local_rotation);
-    pose.position = Vec3{rotated.x + n->local_position.x, rotated.y + n->local_position.y,
-                         Scaled(pose.position.z, n->local_scale.z) + n->local_position.z};
-    pose.rotation += n->local_rotation;
-    pose.scale.x *= n->local_scale.x;
-    pose.scale.y *= n->local_scale.y;
+    const Vec2 scaled{Scaled(pose.position.x, n->local_scale_.x),
+                      Scaled(pose.position.y, n->local_scale_.y)};
+    const Vec2 rotated = Rotate(scaled, n->local_rotation_);
+    pose.position = Vec3{rotated.x + n->local_position_.x, rotated.y + n->local_position_.y,
+                         Scaled(pose.position.z, n->local_scale_.z) + n->local_position_.z};
+    pose.rotation += n->local_rotation_;
+    pose.scale.x *= n->local_scale_.x;
+    pose.scale.y *= n->local_scale_.y;
+    n->subtree_stale_ = false;  // a move above must reach this node's pose again
   }
-  return pose;
-}
-
-float Node::rotation() const {
-  float r = 0.0f;
-  for (const Node* n = this; n != nullptr; n = n->parent_) r += n->local_rotation;
-  return r;
+  pose_ = pose;
+  pose_valid_ = true;
 }
 
 Scene* Node::scene() const {
@@ -190,6 +186,7 @@ std::unique_ptr<Node> Node::DetachFromParent() {
         auto owned = std::move(*it);
         siblings.erase(it);
         parent_ = nullptr;
+        Moved();
         return owned;
       }
     }
@@ -211,6 +208,7 @@ void Node::SetParent(Node* new_parent, bool keep_world) {
   if (new_parent != nullptr) {
     scene_ = nullptr;
     parent_ = new_parent;
+    Moved();
     new_parent->children_.push_back(std::move(owned));
   } else {
     Scene* target = old_scene;

@@ -1,6 +1,7 @@
 #pragma once
 // A scene node: name, active flag, local transform, layer, tag, ordered children and
 // components. Nodes own their children and components; roots are owned by a Scene.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,24 +30,59 @@ class Node : public LiveObject {
   bool active_in_hierarchy() const;
   void SetActive(bool active);
 
-  Vec3 local_position;
-  Vec3 local_scale{1.0f, 1.0f, 1.0f};
-  float local_rotation = 0.0f;  // degrees about z, counter-clockwise
+  // The local transform: position, scale, and rotation in degrees about z, counter-clockwise.
+  // Every change goes through a setter or a mutable_ accessor, so that the node knows when its
+  // world pose (and those of its descendants) must be worked out again. A mutable_ accessor
+  // counts as a change when it is called: write through the reference at once, never keep it.
+  const Vec3& local_position() const { return local_position_; }
+  const Vec3& local_scale() const { return local_scale_; }
+  float local_rotation() const { return local_rotation_; }
+  void set_local_position(Vec3 p) {
+    local_position_ = p;
+    Moved();
+  }
+  void set_local_scale(Vec3 s) {
+    local_scale_ = s;
+    Moved();
+  }
+  void set_local_rotation(float degrees) {
+    local_rotation_ = degrees;
+    Moved();
+  }
+  Vec3& mutable_local_position() {
+    Moved();
+    return local_position_;
+  }
+  Vec3& mutable_local_scale() {
+    Moved();
+    return local_scale_;
+  }
+  float& mutable_local_rotation() {
+    Moved();
+    return local_rotation_;
+  }
   int layer = 0;
   std::string tag;
 
   // World transform, composed through the parents.
-  Vec3 position() const;
+  Vec3 position() const { return world_pose().position; }
   void set_position(Vec3 world);
-  Vec2 lossy_scale() const;
-  float rotation() const;
+  Vec2 lossy_scale() const { return world_pose().scale; }
+  float rotation() const { return world_pose().rotation; }
   // position(), rotation() and lossy_scale() in one walk up the parents, bit for bit the same.
+  // Kept until this node or a parent moves, so reading it again costs nothing.
   struct WorldPose {
     Vec3 position;
     float rotation = 0.0f;
     Vec2 scale;
   };
-  WorldPose world_pose() const;
+  const WorldPose& world_pose() const {
+    if (!pose_valid_) ComputeWorldPose();
+    return pose_;
+  }
+  // Changes whenever the world pose may have changed: a reader that kept the pose along with
+  // this number knows that the pose still holds while the number stays the same.
+  const uint64_t& pose_version() const { return pose_version_; }
   Vec3 TransformPoint(Vec3 local) const;
   Vec3 InverseTransformPoint(Vec3 world) const;
 
@@ -97,7 +133,20 @@ class Node : public LiveObject {
   void PropagateActivation(bool now_active);
   std::unique_ptr<Node> DetachFromParent();
   void BeginDestroy();
+  // The local transform or the parent changed: this node's and every descendant's kept pose
+  // is stale.
+  void Moved();
+  void ComputeWorldPose() const;
 
+  Vec3 local_position_;
+  Vec3 local_scale_{1.0f, 1.0f, 1.0f};
+  float local_rotation_ = 0.0f;
+  mutable WorldPose pose_;
+  mutable bool pose_valid_ = false;
+  // Set when this node's and every descendant's kept pose is stale and each has a new
+  // pose_version_ since it was last read: a move then needs to look no further.
+  mutable bool subtree_stale_ = true;
+  uint64_t pose_version_ = 0;
   std::string name_;
   bool active_ = true;
   bool destroying_ = false;

@@ -11,7 +11,10 @@ Node* Scene::CreateRoot(std::string name) {
 }
 
 Node* Scene::AdoptRoot(std::unique_ptr<Node> node) {
-  node->parent_ = nullptr;
+  if (node->parent_ != nullptr) {
+    node->parent_ = nullptr;
+    node->Moved();
+  }
   node->scene_ = this;
   roots_.push_back(std::move(node));
   return roots_.back().get();

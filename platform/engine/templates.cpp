@@ -72,16 +72,16 @@ void Templates::ApplyNodeFields(const Json& desc, Node& node, std::string_view c
   if (f.Read("name", name)) node.set_name(name);
   bool active = true;
   if (f.Read("active", active)) node.SetActive(active);
-  f.Read("position", node.local_position);
+  f.Read("position", node.mutable_local_position());
   if (const Json* scale = desc.contains("scale") ? &desc["scale"] : nullptr;
       scale && scale->is_number()) {
     f.Raw("scale");
     const float s = scale->get<float>();
-    node.local_scale = {s, s, s};
+    node.set_local_scale({s, s, s});
   } else {
-    f.Read("scale", node.local_scale);
+    f.Read("scale", node.mutable_local_scale());
   }
-  f.Read("rotation", node.local_rotation);
+  f.Read("rotation", node.mutable_local_rotation());
   if (const Json* layer = f.Raw("layer")) {
     if (layer->is_number_integer()) {
       node.layer = layer->get<int>();

@@ -9,6 +9,7 @@ Collider::Collider(const ColliderDef& def, PhysicsWorld* world)
       layer_(def.layer),
       enabled_(def.enabled),
       owner_(def.owner),
+      owner_version_(def.owner != nullptr ? def.owner->TransformVersion() : nullptr),
       fixed_(def.transform),
       shape_(def.shape),
       tag_(def.tag),
@@ -28,11 +29,14 @@ void Collider::set_shape(const Shape& shape) {
 
 void Collider::set_owner(ColliderOwner* owner) {
   owner_ = owner;
+  owner_version_ = owner != nullptr ? owner->TransformVersion() : nullptr;
+  placed_valid_ = false;  // the seen version was another owner's
   if (world_ != nullptr) world_->placements_dirty_ = world_->enabled_dirty_ = true;
 }
 
 void Collider::set_fixed_transform(const Transform2D& transform) {
   owner_ = nullptr;
+  owner_version_ = nullptr;
   fixed_ = transform;
   if (world_ != nullptr) world_->placements_dirty_ = world_->enabled_dirty_ = true;
 }
@@ -40,10 +44,17 @@ void Collider::set_fixed_transform(const Transform2D& transform) {
 const WorldShape& Collider::world_shape() const {
   const bool held = world_ != nullptr && world_->hold_depth_ > 0;
   if (held && placed_valid_ && placed_hold_ == world_->hold_number_) return placed_;
-  const Transform2D now = transform();
   if (held) placed_hold_ = world_->hold_number_;
-  if (PlacedFor(now)) return placed_;
-  return Place(now);
+  Follow();
+  return placed_;
+}
+
+void Collider::Follow() const {
+  if (placed_valid_ && owner_version_ != nullptr && *owner_version_ == seen_version_) return;
+  const Transform2D now = transform();
+  // Read after the transform: working it out may not move anything.
+  if (owner_version_ != nullptr) seen_version_ = *owner_version_;
+  if (!PlacedFor(now)) Place(now);
 }
 
 const WorldShape& Collider::Place(const Transform2D& now) const {

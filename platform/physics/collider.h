@@ -65,6 +65,8 @@ class alignas(64) Collider {
   friend class PhysicsWorld;
   Collider(const ColliderDef& def, PhysicsWorld* world);
   const WorldShape& Place(const Transform2D& now) const;
+  // Brings the placement up to the transform now, asking the owner only when it has moved.
+  void Follow() const;
 
   // Whether the placement is still that of `now`, bit for bit: a changed transform, even to an
   // equal value such as -0, only costs a re-place.
@@ -87,8 +89,10 @@ class alignas(64) Collider {
   mutable uint32_t place_version_ = 0;  // counts the placements
   uint32_t grid_version_ = 0;           // the placement the grid files
   uint32_t visit_stamp_ = 0;
+  const uint64_t* owner_version_ = nullptr;  // the owner's TransformVersion()
+  mutable uint64_t seen_version_ = 0;        // its value when the placement was last checked
+  uint64_t serial_ = 0;                      // creation order
   mutable Transform2D placed_for_;
-  uint64_t serial_ = 0;  // creation order
   CellRange grid_range_;
   Transform2D fixed_;
   mutable WorldShape placed_;

@@ -51,6 +51,10 @@ Transform2D Collider2D::GetColliderTransform() const {
   return {{pose.position.x, pose.position.y}, pose.rotation, pose.scale};
 }
 
+const uint64_t* Collider2D::TransformVersion() const {
+  return &node()->pose_version();
+}
+
 Collider2D* Collider2D::Of(const Collider* collider) {
   return collider != nullptr ? static_cast<Collider2D*>(collider->user_data()) : nullptr;
 }

@@ -30,6 +30,7 @@ class Collider2D : public Component, public ColliderOwner {
 
   bool IsColliderActive() const override;
   Transform2D GetColliderTransform() const override;
+  const uint64_t* TransformVersion() const override;
 
   Collider* collider() const { return collider_; }
   // Call after changing the size fields.

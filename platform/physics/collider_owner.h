@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/physics/transform2d.h"
 
 namespace zv {
@@ -13,6 +15,10 @@ class ColliderOwner {
  public:
   virtual bool IsColliderActive() const = 0;
   virtual Transform2D GetColliderTransform() const = 0;
+  // A number that changes whenever GetColliderTransform's answer may have changed, living as
+  // long as the owner; null when there is none, and then the transform is asked for at every
+  // query that needs it. With it, a collider that stands still costs a query one comparison.
+  virtual const uint64_t* TransformVersion() const { return nullptr; }
 
  protected:
   ~ColliderOwner() = default;

@@ -113,9 +113,8 @@ void PhysicsWorld::Refresh() {
     // The hot loop of a query outside a hold: world_shape() for each owned collider, inline.
     for (Collider* c : owned_) {
       if (!held || !c->placed_valid_ || c->placed_hold_ != hold_number_) {
-        const Transform2D now = c->owner_->GetColliderTransform();
         if (held) c->placed_hold_ = hold_number_;
-        if (!c->PlacedFor(now)) c->Place(now);
+        c->Follow();
       }
       // Placed here or by an earlier reader of its shape.
       if (c->grid_version_ != c->place_version_) File(*c);

@@ -85,7 +85,7 @@ struct AdService::Overlay {
   static void BuildBanner(Node* root, const char* name, float width, float height, float bottom,
                           const char* text) {
     Node* banner = root->CreateChild(name);
-    banner->local_position = {0.0f, bottom + height / 2.0f, 0.0f};
+    banner->set_local_position({0.0f, bottom + height / 2.0f, 0.0f});
     AddBox(banner, "Body", width, height, {0.95f, 0.85f, 0.25f, 1.0f});
     AddText(banner, "Label", text, 0.0f, 30, width - 20.0f)->color = {0.1f, 0.1f, 0.1f, 1.0f};
     banner->SetActive(false);
@@ -277,7 +277,7 @@ void AdService::SyncOverlay() {
     const float band = top_loaded ? kTopBannerHeight : 0.0f;
     Node* cover = full->Find("Cover");
     cover->GetComponent<Sprite>()->height = 2.0f * kScreenHalfHeight + band;
-    cover->local_position.y = band / 2.0f;
+    cover->mutable_local_position().y = band / 2.0f;
     full->Find("Kind")->GetComponent<Label>()->text = AdKindName(showing_->kind_);
     // A closing button only where closing early is allowed: not on a never-closing advert.
     Node* close = full->Find("Button_Close");

@@ -10,7 +10,7 @@ namespace zv {
 Sprite* AddBox(Node* parent, const std::string& name, float width, float height, Color color,
                float y) {
   Node* n = parent->CreateChild(name);
-  n->local_position = {0.0f, y, 0.0f};
+  n->set_local_position({0.0f, y, 0.0f});
   auto* box = n->AddComponent<Sprite>();
   box->sprite_name = "ui_white";
   box->width = width;
@@ -22,7 +22,7 @@ Sprite* AddBox(Node* parent, const std::string& name, float width, float height,
 Label* AddText(Node* parent, const std::string& name, const std::string& text, float y, int size,
                float width) {
   Node* n = parent->CreateChild(name);
-  n->local_position = {0.0f, y, 0.0f};
+  n->set_local_position({0.0f, y, 0.0f});
   auto* label = n->AddComponent<Label>();
   label->text = text;
   label->width = width;
@@ -36,7 +36,7 @@ Button* AddButton(Node* parent, const std::string& name, const std::string& text
                   float width, float height, Color color, std::function<void()> on_click) {
   Sprite* box = AddBox(parent, name, width, height, color);
   Node* node = box->node();
-  node->local_position = {x, y, 0.0f};
+  node->set_local_position({x, y, 0.0f});
   box->depth = 3;
   auto* button = node->AddComponent<Button>();
   button->on_click.push_back(std::move(on_click));

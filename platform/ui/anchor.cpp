@@ -79,7 +79,7 @@ void WidgetAnchor::Apply() {
     out = lo + (hi - lo) * side.relative + side.absolute;
     return true;
   };
-  const Vec3 p = node()->local_position;
+  const Vec3 p = node()->local_position();
   float l = p.x - widget->pivot.x * widget->width, r = l + widget->width;
   float b = p.y - widget->pivot.y * widget->height, t = b + widget->height;
   float v = 0;
@@ -97,8 +97,8 @@ void WidgetAnchor::Apply() {
   if (vt && !vb) b = t - widget->height;
   widget->width = std::max(0.0f, r - l);
   widget->height = std::max(0.0f, t - b);
-  node()->local_position.x = l + widget->pivot.x * widget->width;
-  node()->local_position.y = b + widget->pivot.y * widget->height;
+  node()->mutable_local_position().x = l + widget->pivot.x * widget->width;
+  node()->mutable_local_position().y = b + widget->pivot.y * widget->height;
 }
 
 }  // namespace zv

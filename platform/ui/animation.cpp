@@ -177,6 +177,7 @@ bool Animation::Play(const std::string& name) {
     if (n != name) s.enabled = false;
   }
   it->second.enabled = true;
+  may_play_ = true;
   Apply(it->second, it->second.time);
   return true;
 }
@@ -201,6 +202,7 @@ bool Animation::IsPlaying(const std::string& name) const {
 }
 
 bool Animation::is_playing() const {
+  if (!may_play_) return false;
   for (const auto& [n, s] : states_) {
     if (s.enabled) return true;
   }
@@ -214,7 +216,10 @@ AnimationState* Animation::State(const std::string& name) {
 
 void Animation::LateUpdate() {
   // Most clips rest (a board's bricks play theirs once, as they appear).
-  if (!is_playing()) return;
+  if (!is_playing()) {
+    may_play_ = false;
+    return;
+  }
   const Time& t = Engine::current().time();
   Advance(ignore_time_scale ? t.unscaled_delta : t.delta);
 }
@@ -295,13 +300,13 @@ void Animation::Apply(const AnimationState& state, float time) {
     }
     switch (track.property) {
       case AnimProperty::Position:
-        target->local_position = {v.v[0], v.v[1], target->local_position.z};
+        target->set_local_position({v.v[0], v.v[1], target->local_position().z});
         break;
       case AnimProperty::Scale:
-        target->local_scale = {v.v[0], v.v[1], target->local_scale.z};
+        target->set_local_scale({v.v[0], v.v[1], target->local_scale().z});
         break;
       case AnimProperty::Rotation:
-        target->local_rotation = v.v[0];
+        target->set_local_rotation(v.v[0]);
         break;
       case AnimProperty::Alpha:
         if (auto* w = target->GetComponent<Widget>()) {

@@ -48,7 +48,7 @@ struct AnimationState {
   std::string name;
   float time = 0.0f;
   float speed = 1.0f;
-  bool enabled = false;  // playing
+  bool enabled = false;  // playing: started by Animation::Play only
   float length() const { return clip ? clip->length : 0.0f; }
   std::shared_ptr<const AnimationClip> clip;
 };
@@ -89,6 +89,9 @@ class Animation : public Component {
   void Apply(const AnimationState& state, float time);
   std::vector<std::pair<std::string, std::string>> pending_files_;
   std::map<std::string, AnimationState> states_;
+  // False when no clip plays: a board's hundred resting bricks then cost a frame one test each
+  // instead of a walk over their clips.
+  bool may_play_ = false;
 };
 
 }  // namespace zv

@@ -89,7 +89,7 @@ void Button::Deserialize(FieldReader& f) {
 }
 
 void Button::Awake() {
-  base_scale_ = node()->local_scale;
+  base_scale_ = node()->local_scale();
   if (tint) ApplyTint();
 }
 
@@ -100,7 +100,7 @@ void Button::SetEnabled(bool enabled) {
 }
 
 void Button::OnPressed(bool pressed) {
-  if (pressed && scale_factor_ == 1.0f) base_scale_ = node()->local_scale;
+  if (pressed && scale_factor_ == 1.0f) base_scale_ = node()->local_scale();
   held_ = pressed && !disabled;
   if (tint) ApplyTint();
 }
@@ -123,7 +123,7 @@ void Button::Update() {
       Engine::current().time().unscaled_delta * 10.0f * std::fabs(1.0f - pressed_scale);
   scale_factor_ = scale_factor_ < goal ? std::min(goal, scale_factor_ + step)
                                        : std::max(goal, scale_factor_ - step);
-  node()->local_scale = base_scale_ * scale_factor_;
+  node()->set_local_scale(base_scale_ * scale_factor_);
 }
 
 }  // namespace zv

@@ -43,16 +43,16 @@ void Grid::Reposition() {
     const int row = horizontal ? line : at;
     cols = std::max(cols, col + 1);
     rows = std::max(rows, row + 1);
-    cells[i]->local_position.x = static_cast<float>(col) * cell_width;
-    cells[i]->local_position.y = -static_cast<float>(row) * cell_height;
+    cells[i]->mutable_local_position().x = static_cast<float>(col) * cell_width;
+    cells[i]->mutable_local_position().y = -static_cast<float>(row) * cell_height;
   }
   // Place the block of cell centres by the pivot (0,1 top-left … 0.5,0.5 centred).
   const float w = static_cast<float>(cols - 1) * cell_width;
   const float h = static_cast<float>(rows - 1) * cell_height;
   const float dx = -pivot.x * w, dy = (1.0f - pivot.y) * h;
   for (Node* cell : cells) {
-    cell->local_position.x += dx;
-    cell->local_position.y += dy;
+    cell->mutable_local_position().x += dx;
+    cell->mutable_local_position().y += dy;
   }
 }
 

@@ -50,13 +50,13 @@ SpringPanel* SpringPanel::Begin(Node* panel, Vec3 target, float strength) {
 }
 
 void SpringPanel::Update() {
-  const Vec3 before = node()->local_position;
+  const Vec3 before = node()->local_position();
   const float t = SpringLerp(strength, Dt());
   Vec3 after = before + (target - before) * t;
   const Vec3 rest = target - after;
   const bool done = rest.x * rest.x + rest.y * rest.y + rest.z * rest.z < 0.01f;
   if (done) after = target;
-  node()->local_position = after;
+  node()->set_local_position(after);
   if (auto* root = node()->GetComponent<UiRoot>()) {
     root->clip_offset -= Vec2{after.x - before.x, after.y - before.y};
   }
@@ -111,8 +111,8 @@ Vec2 ScrollView::Constrain(Vec2 d) const {
 }
 
 void ScrollView::MoveRelative(Vec2 delta) {
-  node()->local_position.x += delta.x;
-  node()->local_position.y += delta.y;
+  node()->mutable_local_position().x += delta.x;
+  node()->mutable_local_position().y += delta.y;
   if (UiRoot* root = panel()) root->clip_offset -= delta;
 }
 
@@ -199,7 +199,7 @@ bool ScrollView::RestrictWithinBounds(bool instant) {
   const Vec2 d = ConstrainOffset();
   if (d.SqrLength() <= 0.1f) return false;
   if (!instant && drag_effect == DragEffect::MomentumAndSpring) {
-    const Vec3 p = node()->local_position;
+    const Vec3 p = node()->local_position();
     SpringPanel::Begin(node(), {p.x + d.x, p.y + d.y, p.z}, 13.0f);
   } else {
     MoveRelative(d);

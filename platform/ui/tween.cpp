@@ -212,12 +212,12 @@ void TweenScale::Deserialize(FieldReader& f) {
 }
 
 void TweenScale::OnSample(float t, bool) {
-  node()->local_scale = Lerp(from, to, t);
+  node()->set_local_scale(Lerp(from, to, t));
 }
 
 TweenScale* TweenScale::Begin(Node* node, float duration, Vec3 scale) {
   if (node == nullptr) return nullptr;
-  return BeginTween<TweenScale>(node, duration, node->local_scale, scale);
+  return BeginTween<TweenScale>(node, duration, node->local_scale(), scale);
 }
 
 void TweenPosition::Deserialize(FieldReader& f) {
@@ -227,12 +227,12 @@ void TweenPosition::Deserialize(FieldReader& f) {
 }
 
 void TweenPosition::OnSample(float t, bool) {
-  node()->local_position = Lerp(from, to, t);
+  node()->set_local_position(Lerp(from, to, t));
 }
 
 TweenPosition* TweenPosition::Begin(Node* node, float duration, Vec3 position) {
   if (node == nullptr) return nullptr;
-  return BeginTween<TweenPosition>(node, duration, node->local_position, position);
+  return BeginTween<TweenPosition>(node, duration, node->local_position(), position);
 }
 
 void TweenColor::Deserialize(FieldReader& f) {
@@ -261,7 +261,7 @@ void TweenRotation::Deserialize(FieldReader& f) {
 }
 
 void TweenRotation::OnSample(float t, bool) {
-  node()->local_rotation = Lerp(from, to, t);
+  node()->set_local_rotation(Lerp(from, to, t));
 }
 
 }  // namespace zv

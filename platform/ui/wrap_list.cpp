@@ -73,7 +73,7 @@ void WrapList::SortAndReposition() {
   const auto list = rows();
   for (size_t i = 0; i < list.size(); ++i) {
     const int index = static_cast<int>(i);
-    list[i]->local_position = PositionOf(index);
+    list[i]->set_local_position(PositionOf(index));
     const bool used = count <= 0 || index < count;
     list[i]->SetActive(used);
     if (used) UpdateItem(list[i], index, index);
@@ -96,7 +96,7 @@ bool WrapList::WrapContent() {
   for (size_t i = 0; i < list.size(); ++i) {
     Node* row = list[i];
     if (!row->active_self() && count > 0 && static_cast<int>(i) >= count) continue;
-    Vec3 p = row->local_position;
+    Vec3 p = row->local_position();
     float& axis = horizontal ? p.x : p.y;
     const float c = horizontal ? center.x : center.y;
     const float distance = axis - c;
@@ -110,7 +110,7 @@ bool WrapList::WrapContent() {
       all_within = false;
       continue;
     }
-    row->local_position = p;
+    row->set_local_position(p);
     UpdateItem(row, static_cast<int>(i), index);
   }
   return all_within;

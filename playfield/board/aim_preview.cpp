@@ -217,7 +217,7 @@ void Game::Aim_Default(zv::Vec3 direction) {
   muzzleDot2->set_position(o);
   const float world_turn = std::atan2(-rebound.x, rebound.y) * kDegreesPerRadian;
   const zv::Node* up = muzzleDot2->parent();
-  muzzleDot2->local_rotation = world_turn - (up != nullptr ? up->rotation() : 0.0f);
+  muzzleDot2->set_local_rotation(world_turn - (up != nullptr ? up->rotation() : 0.0f));
 
   std::vector<zv::CastHit>& hits = m_aim_hits2;
   zv::Physics2D::World().CircleCastAll(o.xy(), BALL_RADIUS, rebound.xy(), MAX_MUZZLE_DISTANCE,

@@ -130,14 +130,14 @@ void Game::ChangeBallSize() {
   if (aosapi >= 35 && m_safearea_inset) g = g * 0.985f;
   const float line_y = m_container_y - g;
   zv::Node* container = ballContainer != nullptr ? ballContainer->node() : nullptr;
-  if (container != nullptr) container->local_position.y = line_y;
-  if (airplaneObj != nullptr) airplaneObj->local_position.y = line_y;
+  if (container != nullptr) container->mutable_local_position().y = line_y;
+  if (airplaneObj != nullptr) airplaneObj->mutable_local_position().y = line_y;
   if (character != nullptr && character->node() != nullptr) {
     zv::Node& launcher = *character->node();
-    launcher.local_position.y = line_y;
+    launcher.mutable_local_position().y = line_y;
     if (container != nullptr) {
-      launcher.local_position.x = container->local_position.x;
-      launcher.local_position.z = container->local_position.z;
+      launcher.mutable_local_position().x = container->local_position().x;
+      launcher.mutable_local_position().z = container->local_position().z;
     }
   }
 

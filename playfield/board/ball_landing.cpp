@@ -55,14 +55,14 @@ void Game::OnBallTouchGround(Ball* ball) {
     Restart(changeairplane_tweenalpha_R);
     const zv::Node* container = node.parent();
     const float x =
-        node.local_position.x + (container != nullptr ? container->local_position.x : 0.0f);
+        node.local_position().x + (container != nullptr ? container->local_position().x : 0.0f);
     const bool right = x < kCountSideSwitchX;
     SetShown(ballCountText_R, right);
     SetShown(ballCountText_L, !right);
-    if (ballCountObj_L != nullptr) ballCountObj_L->local_position.x = x;
-    if (ballCountObj_R != nullptr) ballCountObj_R->local_position.x = x;
-    node.local_rotation = 0.0f;
-    node.local_position.z = downballcount;
+    if (ballCountObj_L != nullptr) ballCountObj_L->mutable_local_position().x = x;
+    if (ballCountObj_R != nullptr) ballCountObj_R->mutable_local_position().x = x;
+    node.set_local_rotation(0.0f);
+    node.mutable_local_position().z = downballcount;
     if (m_Item_Ball_Get_Line != nullptr) {
       const float line_y = m_Item_Ball_Get_Line->position().y;
       for (Item_Get* icon : m_thisturn_useeffect4) {
@@ -74,9 +74,9 @@ void Game::OnBallTouchGround(Ball* ball) {
     ball->SetTargetPosition(home, downballcount - 1.0f);
     if (std::fabs(node.position().x - home.x) < kSnapToFirst) {
       node.set_position(home);
-      node.local_position.z = downballcount;
+      node.mutable_local_position().z = downballcount;
       ball->m_nextmyZpos = downballcount;
-      node.local_rotation = 0.0f;
+      node.set_local_rotation(0.0f);
       downballcount -= 1.0f;
     }
   }

@@ -114,7 +114,7 @@ void RememberOne(Ball& ball, const std::string& name, zv::Vec3 pos, const std::s
 }
 
 bool IsLanding(const Ball& ball) {
-  return ball.node()->local_position.y <= 0.0f && ball.m_state == BallState::Moving;
+  return ball.node()->local_position().y <= 0.0f && ball.m_state == BallState::Moving;
 }
 
 // A direction the ball can fly: the combined rebound, else the single one, else straight
@@ -143,8 +143,9 @@ void Game::BallsMoving(Ball* ball) {
     const zv::Vec3 target = ball->targetPosition;
     node.set_position(MoveTowards(node.position(), target, allowance));
     if (SqLength3(node.position() - target) <= 0.01f * 0.01f) {
-      node.local_position = {node.local_position.x, node.local_position.y, ball->m_nextmyZpos};
-      node.local_rotation = 0.0f;
+      node.set_local_position(
+          {node.local_position().x, node.local_position().y, ball->m_nextmyZpos});
+      node.set_local_rotation(0.0f);
       ball->m_state = BallState::Waiting;
       OnBallArrivedAtTargetPosition(ball);
     }
@@ -299,18 +300,18 @@ void Game::BallsMoving(Ball* ball) {
       ball->checknextball = false;
     }
   }
-  if (ball->m_state == BallState::MovingStart && SqLength3(node.local_scale) < kSamePlaceSq) {
+  if (ball->m_state == BallState::MovingStart && SqLength3(node.local_scale()) < kSamePlaceSq) {
     ball->ChangeScale_Start();
     ChangeWaitingBall_Scale();
   }
   if (IsLanding(*ball)) {
-    node.local_position.y = 0.0f;
+    node.mutable_local_position().y = 0.0f;
     const zv::Vec3 at = node.position();
     const float band = std::fabs(checkvalue_1f);
     const float x = std::min(std::max(at.x, -band), band);
     if (x != at.x) {
       node.set_position({x, at.y, at.z});
-      node.local_position.y = 0.0f;
+      node.mutable_local_position().y = 0.0f;
     }
     ball->m_state = BallState::Waiting;
     if (ball->checknextball && ball->savedistance < BALL_FIRE_CYCLE) {
@@ -319,6 +320,6 @@ void Game::BallsMoving(Ball* ball) {
     }
     OnBallTouchGround(ball);
   }
-  if (node.local_position.y > 0.0f && ball->m_state == BallState::MovingStart)
+  if (node.local_position().y > 0.0f && ball->m_state == BallState::MovingStart)
     ball->m_state = BallState::Moving;
 }

@@ -212,13 +212,13 @@ void Game::TurnChangeAni() {
 
 bool Game::MovePos(zv::Node* moveobj, float beforepos_y, int blocktype) {
   if (moveobj == nullptr) return true;
-  const zv::Vec3 at = moveobj->local_position;
+  const zv::Vec3 at = moveobj->local_position();
   const zv::Vec3 target{at.x, beforepos_y, at.z};
   if (std::sqrt(SqLength3(target - at)) > 0.1f) {
-    moveobj->local_position = MoveTowards(at, target, kDropStep);
+    moveobj->set_local_position(MoveTowards(at, target, kDropStep));
     return false;
   }
-  moveobj->local_position = target;
+  moveobj->set_local_position(target);
   if (blocktype == 2) {
     if (Item* i = moveobj->GetComponent<Item>()) i->StartTurnani();
   } else if (blocktype == 1) {

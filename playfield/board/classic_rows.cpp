@@ -57,16 +57,16 @@ zv::Routine Game::GenerateBrick(int rowCount) {
 
     if (brickBoard != nullptr && brickContainer != nullptr && brickContainer->child_count() > 0 &&
         !isballreturn && level_now != 0) {
-      const zv::Vec3 target = brickBoard->local_position + zv::Vec3{0.0f, -BRICK_HEIGHT, 0.0f};
+      const zv::Vec3 target = brickBoard->local_position() + zv::Vec3{0.0f, -BRICK_HEIGHT, 0.0f};
       for (;;) {
-        if (std::sqrt(SqLength3(target - brickBoard->local_position)) <= 0.01f) {
+        if (std::sqrt(SqLength3(target - brickBoard->local_position())) <= 0.01f) {
           PlayBoardEffect(SoundManager::EffectType::sound_bricks_turn);
-          brickBoard->local_position = target;
+          brickBoard->set_local_position(target);
           break;
         }
         const float dt = zv::Engine::current().time().delta;
-        brickBoard->local_position = MoveTowards(brickBoard->local_position, target,
-                                                 static_cast<float>(BOARD_MOVE_SPEED) * dt);
+        brickBoard->set_local_position(MoveTowards(brickBoard->local_position(), target,
+                                                   static_cast<float>(BOARD_MOVE_SPEED) * dt));
         co_await zv::NextFrame{};
       }
       co_await zv::WaitSeconds{0.01f};

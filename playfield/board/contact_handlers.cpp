@@ -92,10 +92,10 @@ void Game::OnBallTouchItem(Ball* ball, Item* item) {
       if (icon != nullptr) {
         zv::Node& n = *icon->node();
         n.set_position(at);
-        n.local_position.y -= 25.0f;
-        n.local_position.z = 0.0f;
+        n.mutable_local_position().y -= 25.0f;
+        n.mutable_local_position().z = 0.0f;
         if (m_Item_Ball_Get_Line != nullptr) {
-          icon->PlayAni(m_Item_Ball_Get_Line->local_position.y);
+          icon->PlayAni(m_Item_Ball_Get_Line->local_position().y);
           if (firstFallenBall != nullptr && firstFallenBall->node() != nullptr)
             icon->FirstBallDown(firstFallenBall->node()->position().x,
                                 m_Item_Ball_Get_Line->position().y);
@@ -159,7 +159,7 @@ void Game::CheckEdgeControl2(const zv::CastHit& hit, zv::Vec3& r, const std::str
 void Game::ChangeWaitingBall_Scale() {
   if (waitingBall == nullptr || waitingBall->node() == nullptr) return;
   if (firecount_1 <= fireballcount_1 || fireballcounttype == basicBallCount)
-    waitingBall->node()->local_scale = {0.0f, 0.0f, 0.0f};
+    waitingBall->node()->set_local_scale({0.0f, 0.0f, 0.0f});
 }
 
 void Game::Initialize_Ball() {

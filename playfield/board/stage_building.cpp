@@ -60,13 +60,13 @@ void Refresh(zv::Node* node) {
 zv::Routine MoveBoardOneCell(Game& g, float speed) {
   zv::Node* board = g.brickBoard;
   if (board == nullptr) co_return;
-  const zv::Vec3 target = board->local_position + zv::Vec3{0.0f, -Game::BRICK_HEIGHT, 0.0f};
-  while (std::sqrt(SqLength3(target - board->local_position)) > kArrivedDistance) {
+  const zv::Vec3 target = board->local_position() + zv::Vec3{0.0f, -Game::BRICK_HEIGHT, 0.0f};
+  while (std::sqrt(SqLength3(target - board->local_position())) > kArrivedDistance) {
     const float dt = zv::Engine::current().time().delta;
-    board->local_position = MoveTowards(board->local_position, target, speed * dt);
+    board->set_local_position(MoveTowards(board->local_position(), target, speed * dt));
     co_await zv::NextFrame{};
   }
-  board->local_position = target;
+  board->set_local_position(target);
 }
 
 // One board step of a turn: the warning band before and after, the step sound, the move, and
@@ -127,9 +127,9 @@ void CollectPassedBallItems(Game& g) {
     Item_Get* icon =
         GameUnitFactory::Instance()->CreateItem_Get("Item_Ball_Get", at, false, icon_parent);
     if (icon == nullptr) continue;
-    icon->node()->local_position.y -= 25.0f;
+    icon->node()->mutable_local_position().y -= 25.0f;
     if (g.m_Item_Ball_Get_Line != nullptr) {
-      icon->PlayAni(g.m_Item_Ball_Get_Line->local_position.y);
+      icon->PlayAni(g.m_Item_Ball_Get_Line->local_position().y);
       const float x = g.ballContainer != nullptr ? g.ballContainer->node()->position().x : 0.0f;
       icon->FirstBallDown(x, g.m_Item_Ball_Get_Line->position().y);
     }
@@ -145,7 +145,7 @@ void ShowPassEffects(Game& g, int k) {
     if (BrickMissilePlusManager* missile =
             factory.CreateVisualEffect_BallPlusMissile("brick_missileplus", from, false, g.board)) {
       zv::Node& n = *missile->node();
-      n.local_position = {n.local_position.x, -180.0f, -150.0f};
+      n.set_local_position({n.local_position().x, -180.0f, -150.0f});
       n.set_position({n.position().x, from.y, 0.0f});
       unit_anim::SetClipSpeed(&n, "brick_missileplus", speed);
       unit_anim::PlayClip(&n, "brick_missileplus");
@@ -161,7 +161,7 @@ void ShowPassEffects(Game& g, int k) {
     if (BrickMissilePlusManager* pass = factory.CreateVisualEffect_BallPlusPass(
             "brick_pass", g._temppanel->position(), false, g._temppanel)) {
       zv::Node& n = *pass->node();
-      n.local_position = {0.0f, -2000.0f, n.local_position.z};
+      n.set_local_position({0.0f, -2000.0f, n.local_position().z});
       unit_anim::PlayClip(n.Find("brick_pass"), "brickpass");
       g.m_thisturn_useeffect3.push_back(pass);
       pass->StartPass();
@@ -191,7 +191,7 @@ zv::Vec2 Game::CheckCreateBlockPos(zv::Component* unit, float x, float y) {
     }
     if (same < 2) return {x, y};
     y += 64.0f;
-    n->local_position = {x, y, 0.0f};
+    n->set_local_position({x, y, 0.0f});
   }
 }
 
@@ -265,7 +265,7 @@ zv::Routine Game::CreateStage(std::string stagenum, bool plusturn, bool linedest
       }
       if (unit != nullptr && !visible) {
         const zv::Vec2 free = CheckCreateBlockPos(unit, x, y);
-        unit->node()->local_position = {free.x, free.y, 0.0f};
+        unit->node()->set_local_position({free.x, free.y, 0.0f});
       }
     }
     stage_lastcreateblockcount += taken;

@@ -42,7 +42,7 @@ void Ball::Direction(zv::Vec3 direction) {
   if (direction.x == 0.0f && direction.y == 0.0f) return;
   const float world = std::atan2(-direction.x, direction.y) * kDegreesPerRadian;
   const zv::Node* parent = node()->parent();
-  node()->local_rotation = world - (parent != nullptr ? parent->rotation() : 0.0f);
+  node()->set_local_rotation(world - (parent != nullptr ? parent->rotation() : 0.0f));
 }
 
 void Ball::Initialize(BallType ballType_, float speed_, int _createnum, int _scale,
@@ -55,7 +55,7 @@ void Ball::Initialize(BallType ballType_, float speed_, int _createnum, int _sca
   if (IsBallCode(_scale)) {
     const int size_class = BallSizeClass(_scale);
     if (_isstartball) {
-      node()->local_scale = {0, 0, 0};  // unseen until its first step in flight
+      node()->set_local_scale({0, 0, 0});  // unseen until its first step in flight
     } else {
       SetSpriteSize(*BallSpriteSize(size_class));
     }
@@ -148,8 +148,8 @@ void Ball::Update() {
 
   if (Length(at - move_targetPosVec) < kArrivalDistance) {
     _state = 0;
-    node()->local_position.z = m_nextmyZpos;
-    node()->local_rotation = 0.0f;
+    node()->mutable_local_position().z = m_nextmyZpos;
+    node()->set_local_rotation(0.0f);
     if (const auto& arrived = CurrentUnitHooks().on_ball_arrived) arrived(*this);
   }
 }
@@ -163,13 +163,13 @@ void Ball::SetNewSpeed(float newspeed) {
 void Ball::ChangeScale(int _scale) {
   if (IsBallCode(_scale)) {
     SetSpriteSize(*BallSpriteSize(BallSizeClass(_scale)));
-    node()->local_scale = {1, 1, 1};
+    node()->set_local_scale({1, 1, 1});
   }
   _myscale = _scale;
 }
 
 void Ball::ChangeScale_Start() {
-  node()->local_scale = {1, 1, 1};
+  node()->set_local_scale({1, 1, 1});
   ApplySpriteRule(_myscale, _myballcolor);
   const float factors[] = {m_scale_1, m_scale_2, m_scale_3, m_scale_4};
   const int sizes[] = {m_size_1, m_size_2, m_size_3, m_size_4};

@@ -75,7 +75,7 @@ void Brick::Initialize(int defaultHP, BrickType type, Callback onBrickScore,
                        int16_t _currentline, bool reverse_onoff, bool startani_onoff,
                        zv::Color _beforecolor, bool _active, bool isclassic) {
   zv::Sprite* body = brickSprite.get();
-  if (body != nullptr) body->node()->local_scale = {1, 1, 1};
+  if (body != nullptr) body->node()->set_local_scale({1, 1, 1});
   if (!IsNoDamageKind(type)) SetBodyColor(kBrickColorDefault);
   if (IsBombKind(type)) {
     maxHP = defaultHP;
@@ -89,10 +89,10 @@ void Brick::Initialize(int defaultHP, BrickType type, Callback onBrickScore,
   maxHP = std::max(maxHP, 0);
 
   if (body != nullptr) {
-    body->node()->local_position = {};
-    body->node()->local_scale = {1, 1, 1};
+    body->node()->set_local_position({});
+    body->node()->set_local_scale({1, 1, 1});
   }
-  if (zv::Label* label = hpText.get()) label->node()->local_scale = {1, 1, 1};
+  if (zv::Label* label = hpText.get()) label->node()->set_local_scale({1, 1, 1});
   bricksprite_num = 0;
   is_img_change = false;
   is_img_playtime = 0.0f;
@@ -355,7 +355,7 @@ bool Brick::PlayDamageEffect_Ison() {
 
 void Brick::SetScale_brick_hit(float changep_scale) {
   if (zv::Node* hit = m_brick_hit.get()) {
-    hit->local_scale = {changep_scale, hit->local_scale.y, changep_scale};
+    hit->set_local_scale({changep_scale, hit->local_scale().y, changep_scale});
   }
 }
 
@@ -371,7 +371,7 @@ void Brick::Play_brick_hit() {
 
 void Brick::SetShutterScale(float x) {
   for (const auto& half : {BrickTurnChange_part1, BrickTurnChange_part2}) {
-    if (zv::Node* h = half.get()) h->local_scale = {x, 1.0f, 1.0f};
+    if (zv::Node* h = half.get()) h->set_local_scale({x, 1.0f, 1.0f});
   }
 }
 

@@ -61,7 +61,7 @@ constexpr std::array<const char*, 26> kBrickTemplates = {
 
 void TurnTo(zv::Node& node, float world_rotation) {
   const zv::Node* parent = node.parent();
-  node.local_rotation = world_rotation - (parent != nullptr ? parent->rotation() : 0.0f);
+  node.set_local_rotation(world_rotation - (parent != nullptr ? parent->rotation() : 0.0f));
 }
 
 }  // namespace

@@ -43,8 +43,8 @@ void Item::Initialize(ItemType type, bool _active) {
   _aniplay_waitoneframe = false;
   if (zv::Sprite* sprite = itemSprite.get()) sprite->set_alpha(1.0f);
   if (zv::Node* ball = _animator.get()) {
-    ball->local_position = {};
-    ball->local_scale = {1, 1, 1};
+    ball->set_local_position({});
+    ball->set_local_scale({1, 1, 1});
   }
   if (type == ItemType::Ball) SwitchSoundOff();
   if (!_active) {

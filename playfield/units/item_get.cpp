@@ -38,7 +38,7 @@ void Item_Get::Initialize() {
   _aniplustime2 = 0.001f;
   checktime = 0.0f;
   SetSpriteAlpha(1.0f);
-  node()->local_scale = {1, 1, 1};
+  node()->set_local_scale({1, 1, 1});
   unit_anim::SetTweenEnabled(node(), TweenKind::Alpha, false);
   unit_anim::SetTweenEnabled(node(), TweenKind::Scale, false);
 }
@@ -46,7 +46,7 @@ void Item_Get::Initialize() {
 void Item_Get::PlayAni(float targetY) {
   _state = kFlyingUp;
   _anitime = 12.0f;
-  const zv::Vec3 p = node()->local_position;
+  const zv::Vec3 p = node()->local_position();
   targetPosition = {p.x, targetY, p.z};
   checktime = 0.0f;
   SetSpriteAlpha(1.0f);
@@ -72,9 +72,9 @@ void Item_Get::Update() {
     case kFlyingUp:
       _anitime += 0.08f;
       if (dt > 0.0f) {
-        n->local_position = MoveTowards(n->local_position, targetPosition, _anitime);
-        if (Distance(n->local_position, targetPosition) <= kSnapDistance) {
-          n->local_position = targetPosition;
+        n->set_local_position(MoveTowards(n->local_position(), targetPosition, _anitime));
+        if (Distance(n->local_position(), targetPosition) <= kSnapDistance) {
+          n->set_local_position(targetPosition);
           _state = kWaiting;
           _anitime = 0.0f;
         }

@@ -37,10 +37,10 @@ void PassNaviEffect::SetStart(zv::Vec3 moveCountPos) {
   unit_anim::ResetTweenToStart(iconTS.get(), TweenKind::Scale);
   icon->set_position(moveCountPos);
 
-  startPosVec = icon->local_position;
+  startPosVec = icon->local_position();
   zv::Node* pause = CurrentUnitHooks().pause_button ? CurrentUnitHooks().pause_button() : nullptr;
   targetPos = pause != nullptr
-                  ? zv::Vec3{pause->local_position.x, pause->local_position.y + 5.0f, 0.0f}
+                  ? zv::Vec3{pause->local_position().x, pause->local_position().y + 5.0f, 0.0f}
                   : startPosVec;
   moveDown = {0.0f, -300.0f, 0.0f};
   firstDestinationPos = startPosVec + moveDown;
@@ -70,7 +70,7 @@ void PassNaviEffect::Update() {
   const float t = std::clamp(time, 0.0f, 1.0f);
   const zv::Vec3 a = Lerp(startPosVec, firstDestinationPos, t);
   const zv::Vec3 b = Lerp(firstDestinationPos, targetPos, t);
-  if (zv::Node* icon = iconTran.get()) icon->local_position = Lerp(a, b, t);
+  if (zv::Node* icon = iconTran.get()) icon->set_local_position(Lerp(a, b, t));
   time += zv::Engine::current().time().delta * speed / duration;
 }
 

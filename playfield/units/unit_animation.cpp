@@ -252,7 +252,7 @@ void SetParticleStartRotation(zv::Node* /*node*/, float /*radians*/) {
 }
 
 void SetParticleShapeRotationZ(zv::Node* node, float degrees) {
-  if (node != nullptr) node->local_rotation = degrees;
+  if (node != nullptr) node->set_local_rotation(degrees);
 }
 
 bool HasSound(const zv::Node* node) {

@@ -63,7 +63,7 @@ void VisualEffect_Effect_Item::Set_bricks_hit_02_OnOff(int changevalue) {
 }
 
 void VisualEffect_Effect_Item::Set_bricks_hit_02_Scale(int changevalue, float fY) {
-  if (zv::Node* v = Variant(changevalue)) v->local_scale.y = fY;
+  if (zv::Node* v = Variant(changevalue)) v->mutable_local_scale().y = fY;
 }
 
 void VisualEffect_Effect_Item::Set_bricks_hit_02(int changevalue, int bricksprite_num) {
@@ -75,10 +75,10 @@ void VisualEffect_Effect_Item::Set_bricks_hit_02_Set2(int changevalue, int n) {
   zv::Node* v = Variant(changevalue);
   if (v == nullptr) return;
   if (n == 0) {
-    v->local_position = {};
+    v->set_local_position({});
   } else if (n >= 1 && n <= 4) {
     const VariantPlacement& p = kPlacements[n - 1];
-    v->local_position = p.position;
+    v->set_local_position(p.position);
     unit_anim::SetParticleStartRotation(v, p.start_rotation);
     unit_anim::SetParticleShapeRotationZ(v, p.shape_rotation);
   }
@@ -123,6 +123,6 @@ void VisualEffect_Effect_Item::ChangeScoreImage(int addscore) {
     place->sprite_name = std::string(kDigitSpritePrefix) + digits[i];
     // Centred, 14 apart: -7 and 7 for two digits, -14, 0 and 14 (the third's own spot) for three.
     const float x = (static_cast<float>(i) - static_cast<float>(shown - 1) / 2.0f) * kDigitSpacing;
-    place->node()->local_position.x = x;
+    place->node()->mutable_local_position().x = x;
   }
 }

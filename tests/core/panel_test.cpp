@@ -92,7 +92,7 @@ TEST_F(PanelTest, ClosingRunsTheOpenTweensBackwardAndHidesWhenTheyAreOverEvenWhi
   EXPECT_EQ(p->oncePlayTweeners.size(), 2u);  // the looping pulse is not one of them
   EXPECT_FLOAT_EQ(p->GetTweenDuration(), 0.3f);
   h.Step(30);
-  EXPECT_NEAR(p->node()->local_scale.x, 1.0f, 1e-4f);
+  EXPECT_NEAR(p->node()->local_scale().x, 1.0f, 1e-4f);
   time().Pause();
   p->Close();
   h.Step(9);  // 0.15 s of real time: still visible while the tweens run back

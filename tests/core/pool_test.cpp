@@ -28,9 +28,9 @@ TEST_F(PoolTest, AFixedPoolHandsOutItsCopiesOnceAndNeverGrowsByItself) {
   EXPECT_EQ(pools().LiveCount(kFolder, kThing), 3);
   // Placed as asked, with the template's rotation and scale.
   EXPECT_EQ(out[0]->parent(), parent);
-  EXPECT_EQ(out[0]->local_position, (zv::Vec3{5, 6, 0}));
+  EXPECT_EQ(out[0]->local_position(), (zv::Vec3{5, 6, 0}));
   EXPECT_FLOAT_EQ(out[0]->rotation(), 30.0f);
-  EXPECT_FLOAT_EQ(out[0]->local_scale.x, 2.0f);
+  EXPECT_FLOAT_EQ(out[0]->local_scale().x, 2.0f);
   pools().ReleaseObject(out[1]);
   EXPECT_EQ(out[1]->parent(), pools().node());
   EXPECT_EQ(Get(parent), out[1]);

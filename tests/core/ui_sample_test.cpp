@@ -64,7 +64,7 @@ TEST_F(UiSample, EveryWidgetKindDrawsAndAMessageBoxCoversTheScreen) {
   // Scroll the language list to the middle, where Arabic is.
   zv::Node* list = h.Find("UI Root/Panel/List");
   ASSERT_NE(list, nullptr);
-  zv::SpringPanel::Begin(list, list->local_position + zv::Vec3{0, 8 * 84.0f, 0}, 1000);
+  zv::SpringPanel::Begin(list, list->local_position() + zv::Vec3{0, 8 * 84.0f, 0}, 1000);
   h.Step(60);
   ASSERT_TRUE(h.Screenshot(h.data_dir() / "sample.png"));
   Save("ui_sample.png");

@@ -212,14 +212,14 @@ TEST_F(MapToolScene, AWallIsRaisedOverItsRowsAndSitsCentredAfterASwap) {
   EXPECT_EQ(At(7, 1).sprite, PS::Huddle);
   EXPECT_EQ(At(7, 1).height, 180);
   EXPECT_EQ(At(7, 1).raise, 46);
-  EXPECT_FLOAT_EQ(h.Find(CellPath(7, 1) + "/Sprite_BodyS")->local_position.y, 46.0f);
+  EXPECT_FLOAT_EQ(h.Find(CellPath(7, 1) + "/Sprite_BodyS")->local_position().y, 46.0f);
   ASSERT_TRUE(Tool("BtnMove"));
   ASSERT_TRUE(Click(7, 1));
   ASSERT_TRUE(Click(7, 2));
   EXPECT_FALSE(At(7, 1).piece_shown);
   EXPECT_EQ(At(7, 2).sprite, PS::Huddle);
   EXPECT_EQ(At(7, 2).raise, 0);
-  EXPECT_FLOAT_EQ(h.Find(CellPath(7, 2) + "/Sprite_BodyS")->local_position.y, 0.0f);
+  EXPECT_FLOAT_EQ(h.Find(CellPath(7, 2) + "/Sprite_BodyS")->local_position().y, 0.0f);
 }
 
 TEST_F(MapToolScene, UndoGoesBackOneEditOnce) {

@@ -28,18 +28,18 @@ TEST(Node, FindResolvesPathsAndTransformsCompose) {
   Node* root = engine.scenes().active().CreateRoot("Root");
   Node* a = root->CreateChild("a");
   Node* b = a->CreateChild("b");
-  a->local_position = {10, 0, 0};
-  a->local_scale = {2, 2, 1};
-  b->local_position = {1, 1, 0};
+  a->set_local_position({10, 0, 0});
+  a->set_local_scale({2, 2, 1});
+  b->set_local_position({1, 1, 0});
   EXPECT_EQ(root->Find("a/b"), b);
   EXPECT_EQ(root->Find("a/missing"), nullptr);
   EXPECT_EQ(engine.scenes().active().Find("Root/a/b"), b);
   EXPECT_EQ(b->position(), Vec3(12, 2, 0));
   b->set_position({20, 4, 0});
-  EXPECT_EQ(b->local_position, Vec3(5, 2, 0));
+  EXPECT_EQ(b->local_position(), Vec3(5, 2, 0));
 
-  a->local_rotation = 90.0f;
-  b->local_position = {1, 0, 0};
+  a->set_local_rotation(90.0f);
+  b->set_local_position({1, 0, 0});
   Vec3 p = b->position();
   EXPECT_NEAR(p.x, 10.0f, 1e-5f);
   EXPECT_NEAR(p.y, 2.0f, 1e-5f);
@@ -176,12 +176,66 @@ TEST(Node, APerFrameHookAClassLeavesOutDoesNotStopTheOneItHas) {
   EXPECT_EQ(destroyer_updates, 2);
 }
 
+// The kept world pose must follow every way a node or one above it can move, also when a move
+// comes while nodes below are still waiting to be read again.
+TEST(Node, KeptWorldPoseFollowsEveryMoveAboveIt) {
+  Engine engine;
+  Node* top = engine.scenes().active().CreateRoot("top");
+  Node* other = engine.scenes().active().CreateRoot("other");
+  Node* mid = top->CreateChild("mid");
+  Node* leaf = mid->CreateChild("leaf");
+  top->set_local_scale({0.5f, 0.25f, 1});
+  mid->set_local_position({3, 1, 0});
+  leaf->set_local_position({0.3f, 0.7f, 0});
+  other->set_local_position({-7, 2, 0});
+  other->set_local_rotation(30.0f);
+  // Walks the parents afresh, as nothing kept is used.
+  auto expect_current = [&](const char* step) {
+    SCOPED_TRACE(step);
+    const Vec3 walked = leaf->parent()->TransformPoint(leaf->local_position());
+    float turn = 0.0f;
+    for (const Node* n = leaf; n != nullptr; n = n->parent()) turn += n->local_rotation();
+    EXPECT_EQ(leaf->position(), walked);
+    EXPECT_EQ(leaf->rotation(), turn);
+  };
+  uint64_t seen = leaf->pose_version();
+  auto expect_moved = [&](const char* step) {
+    expect_current(step);
+    EXPECT_NE(leaf->pose_version(), seen) << step;
+    seen = leaf->pose_version();
+  };
+  expect_current("first read");
+  seen = leaf->pose_version();
+  leaf->position();
+  EXPECT_EQ(leaf->pose_version(), seen) << "reading again is no move";
+
+  top->set_local_position({1, 2, 0});
+  expect_moved("the top moves");
+  top->mutable_local_scale().x = 2.0f;
+  expect_moved("the top's scale changes through the mutable accessor");
+  mid->mutable_local_rotation() += 90.0f;
+  expect_moved("the middle turns");
+  // Two moves without a read of the leaf, with a read of the middle between them.
+  top->set_local_position({4, 4, 0});
+  mid->position();
+  top->set_local_position({5, 4, 0});
+  expect_moved("the top moves twice while the leaf waits");
+  mid->SetParent(other);
+  expect_moved("the middle goes under another parent");
+  mid->SetParent(nullptr, true);
+  expect_moved("the middle becomes a root, keeping its place");
+  leaf->set_position({1, 1, 0});
+  expect_moved("the leaf is placed in the world");
+  EXPECT_NEAR(leaf->position().x, 1.0f, 1e-5f);
+  EXPECT_NEAR(leaf->position().y, 1.0f, 1e-5f);
+}
+
 TEST(Node, ReparentingKeepsWorldPositionWhenAsked) {
   Engine engine;
   Node* a = engine.scenes().active().CreateRoot("a");
   Node* b = engine.scenes().active().CreateRoot("b");
-  a->local_position = {5, 5, 0};
-  b->local_position = {1, 2, 0};
+  a->set_local_position({5, 5, 0});
+  b->set_local_position({1, 2, 0});
   b->SetParent(a, true);
   EXPECT_EQ(b->parent(), a);
   EXPECT_EQ(b->position(), Vec3(1, 2, 0));

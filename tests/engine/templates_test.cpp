@@ -35,8 +35,8 @@ TEST(Templates, BuildsTreeBindsComponentsByNameAndNestsTemplates) {
   ASSERT_NE(a, nullptr);
   ASSERT_NE(b, nullptr);
   EXPECT_NE(a, b);
-  EXPECT_EQ(a->local_position, Vec3(1, 2, 0));
-  EXPECT_EQ(a->local_scale, Vec3(2, 2, 2));
+  EXPECT_EQ(a->local_position(), Vec3(1, 2, 0));
+  EXPECT_EQ(a->local_scale(), Vec3(2, 2, 2));
   EXPECT_EQ(a->layer, 8);
   auto* counter = a->Find("counter")->GetComponent<Counter>();
   ASSERT_NE(counter, nullptr);
@@ -46,7 +46,7 @@ TEST(Templates, BuildsTreeBindsComponentsByNameAndNestsTemplates) {
   Node* renamed = a->Find("renamed");
   ASSERT_NE(renamed, nullptr);
   EXPECT_EQ(renamed->tag, "Item");
-  EXPECT_EQ(renamed->local_position, Vec3(3, 4, 5));
+  EXPECT_EQ(renamed->local_position(), Vec3(3, 4, 5));
 }
 
 TEST(Templates, MissingUnsafeOrRecursiveTemplatesFailCleanly) {

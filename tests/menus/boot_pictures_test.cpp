@@ -53,7 +53,7 @@ TEST(BootPictures, TermsWindowAndUpdatePopup) {
   // The popup as a version too old brings it on screen.
   ASSERT_TRUE(run.h.Start("Start_VersionCheck"));
   run.h.Step(2);
-  run.h.Find(VersionCheckManager::kPopupPath)->local_position = {0, 0, 0};
+  run.h.Find(VersionCheckManager::kPopupPath)->set_local_position({0, 0, 0});
   run.h.Step(2);
   EXPECT_TRUE(run.h.Screenshot(run.h.ShotsDir() / "boot_update.png"));
 }

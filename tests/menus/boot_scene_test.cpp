@@ -117,7 +117,8 @@ TEST(BootScene, TermsNeedBothBoxesAndLogEachTick) {
   auto* bar = run.h.Find(StartManager::kTermScrollPath)->GetComponent<zv::ScrollBar>();
   bar->SetValue(0.5f);
   EXPECT_FLOAT_EQ(
-      run.h.Find(std::string(StartManager::kTermScrollPath) + "/Thumb")->local_position.y, -175.0f);
+      run.h.Find(std::string(StartManager::kTermScrollPath) + "/Thumb")->local_position().y,
+      -175.0f);
   for (auto [v, y] : {std::pair{-1.0f, -30.0f},
                       {0.0f, -30.0f},
                       {0.25f, -102.5f},

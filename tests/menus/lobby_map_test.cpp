@@ -115,7 +115,7 @@ void ExpectNoStaleRow(LobbyMap& t, StageWrapList& list) {
   for (zv::Node* n : list.rows()) {
     if (!n->active_self()) continue;
     const auto* row = n->GetComponent<CScrollBar_Stage>();
-    EXPECT_EQ(row->MemIndex, list.IndexAt(n->local_position)) << n->name();
+    EXPECT_EQ(row->MemIndex, list.IndexAt(n->local_position())) << n->name();
   }
   const int top = list.TopIndex();
   for (int i = std::max(top, 0); i < std::min(top + 8, kStageRows); ++i)
@@ -125,7 +125,7 @@ void ExpectNoStaleRow(LobbyMap& t, StageWrapList& list) {
 TEST_F(LobbyMap, TheMapComesUpAtTheProgressAndFlingsLeaveNoStaleRow) {
   account().lastclearstage = 100;
   OpenLobby();
-  EXPECT_FLOAT_EQ(lobby().m_Panel->local_position.y, -564.0f);
+  EXPECT_FLOAT_EQ(lobby().m_Panel->local_position().y, -564.0f);
   EXPECT_NE(RowShowing(21), nullptr);  // the next stage, 101
   ExpectNoStaleRow(*this, list());
   const zv::Vec2 mid{0.0f, 0.0f};
@@ -145,7 +145,7 @@ TEST_F(LobbyMap, TheEndOfTheMapShowsTheLastRowsAndThePathEnds) {
   account().lastclearstage = 12000;
   OpenLobby();
   EXPECT_EQ(list().MemNowIndex >= 2393, true);
-  EXPECT_FLOAT_EQ(lobby().m_Panel->local_position.y, 331980.0f);
+  EXPECT_FLOAT_EQ(lobby().m_Panel->local_position().y, 331980.0f);
   ASSERT_NE(RowShowing(2400), nullptr);
   EXPECT_FALSE(RowShowing(2400)->node()->Find("line_2")->active_self());
   ExpectNoStaleRow(*this, list());

@@ -175,7 +175,7 @@ TEST_F(RankList, TabsAndFlag) {
   EXPECT_TRUE(panel->m_Panel_region_bg->active_self());
   EXPECT_TRUE(panel->m_toggle_global_cover->active_self());
   EXPECT_FALSE(panel->m_toggle_region_cover->active_self());
-  EXPECT_FLOAT_EQ(panel->m_toggle_global_trans->local_position.y, -8.0f);
+  EXPECT_FLOAT_EQ(panel->m_toggle_global_trans->local_position().y, -8.0f);
   EXPECT_EQ(OwnShown(), (Shown{"2", "me here", "51", "61", "60c859", kPodium, "flag_42"}));
 
   PressTab("btn_global");

@@ -62,7 +62,7 @@ TEST(VersionCheck, TooOldShowsTheUpdatePopupWhichOpensTheStoreAndQuits) {
   EXPECT_EQ(run.scene(), "Start_VersionCheck");
   zv::Node* popup = run.rig.h.Find(VersionCheckManager::kPopupPath);
   ASSERT_NE(popup, nullptr);
-  EXPECT_FLOAT_EQ(popup->local_position.y, 0.0f);
+  EXPECT_FLOAT_EQ(popup->local_position().y, 0.0f);
   EXPECT_TRUE(run.rig.warnings.empty());  // the popup, not warning 15
   ASSERT_TRUE(run.rig.h.Press(VersionCheckManager::kPopupButtonPath));
   EXPECT_EQ(run.urls().opened,

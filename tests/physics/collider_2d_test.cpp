@@ -14,7 +14,7 @@ TEST(Collider2D, FollowsItsNodeInTheSameFrameAndVanishesWhenInactiveOrDestroyed)
     "name": "Brick", "layer": "Brick",
     "components": [{"type": "BoxCollider2D", "size": [0.1, 0.1]}]})"));
   Node* board = engine.scenes().active().CreateRoot("Board");
-  board->local_position = {1, 0, 0};
+  board->set_local_position({1, 0, 0});
   Node* brick = engine.templates().Instantiate("Brick", board);
   ASSERT_NE(brick, nullptr);
   auto& world = Physics2D::World();
@@ -27,7 +27,7 @@ TEST(Collider2D, FollowsItsNodeInTheSameFrameAndVanishesWhenInactiveOrDestroyed)
   EXPECT_EQ(Collider2D::Of(hits[0].collider)->node(), brick);
   EXPECT_EQ(world.CircleCastAll({1, -1}, 0.02f, {0, 1}, 2, LayerBit(0), hits), 0);
 
-  board->local_position = {2, 0, 0};  // moving the parent moves the collider at once
+  board->set_local_position({2, 0, 0});  // moving the parent moves the collider at once
   EXPECT_EQ(world.CircleCastAll({1, -1}, 0.02f, {0, 1}, 2, bricks, hits), 0);
   EXPECT_EQ(world.CircleCastAll({2, -1}, 0.02f, {0, 1}, 2, bricks, hits), 1);
 
@@ -47,7 +47,7 @@ TEST(Collider2D, AHoldReadsEachPlaceOnceAndSwitchingStillCountsInsideIt) {
     "name": "Box", "components": [{"type": "BoxCollider2D", "size": [0.1, 0.1]}]})"));
   Node* a = engine.templates().Instantiate("Box");
   Node* b = engine.templates().Instantiate("Box");
-  b->local_position = {1, 0, 0};
+  b->set_local_position({1, 0, 0});
   auto& world = Physics2D::World();
   std::vector<CastHit> hits;
   auto hits_at = [&](float x) {
@@ -56,7 +56,7 @@ TEST(Collider2D, AHoldReadsEachPlaceOnceAndSwitchingStillCountsInsideIt) {
   {
     const TransformHold hold(world);
     EXPECT_EQ(hits_at(0), 1);
-    a->local_position = {3, 0, 0};  // not seen until the hold ends
+    a->set_local_position({3, 0, 0});  // not seen until the hold ends
     EXPECT_EQ(hits_at(0), 1);
     EXPECT_EQ(hits_at(3), 0);
     b->SetActive(false);  // switching off is seen at once
@@ -67,7 +67,7 @@ TEST(Collider2D, AHoldReadsEachPlaceOnceAndSwitchingStillCountsInsideIt) {
   EXPECT_EQ(hits_at(0), 0);
   EXPECT_EQ(hits_at(3), 1);
   const TransformHold next(world);  // a new hold reads the places again
-  a->local_position = {0, 0, 0};
+  a->set_local_position({0, 0, 0});
   EXPECT_EQ(hits_at(0), 1);
 }
 

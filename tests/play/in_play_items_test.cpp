@@ -241,7 +241,7 @@ TEST_F(ItemTest, LineRemovalThatLosesTheStageLeavesNothingStuck) {
   ASSERT_GT(cell, 0.0f);
   const float above = lowest->position().y - g.lastline_tf->position().y;
   const int cells = static_cast<int>(above / cell);
-  g.brickBoard->local_position.y -= 64.0f * static_cast<float>(cells);
+  g.brickBoard->mutable_local_position().y -= 64.0f * static_cast<float>(cells);
   // An empty grid: no row to destroy, so the first pass refills and steps the board down.
   g.m_screen_brick_array = {};
   g.Item_LineDestroy();

@@ -132,11 +132,11 @@ TEST_F(Leaving, PauseShopAndHelpOpenersRefuseWhatTheyMust) {
   // The shop: never while a brick sits on the last line.
   zv::Node* lowest = g.GetBlockChildFirst2(false);
   ASSERT_NE(lowest, nullptr);
-  const float keep = g.m_LastLine->local_position.y;
+  const float keep = g.m_LastLine->local_position().y;
   g.m_LastLine->set_position({g.m_LastLine->position().x, lowest->position().y + 0.01f, 0.0f});
   g.OnClickShop(true);
   EXPECT_EQ(shop_opens_, 0);
-  g.m_LastLine->local_position.y = keep;
+  g.m_LastLine->mutable_local_position().y = keep;
   g.OnClickShop(true);
   EXPECT_EQ(shop_opens_, 1);
   EXPECT_EQ(shop_tab_, 3);

@@ -183,8 +183,8 @@ std::vector<BoardCell> PlayDriver::Board() const {
     for (const auto& child : containers[c]->children()) {
       BoardCell cell;
       cell.container = c;
-      cell.column = static_cast<int>(std::lround((child->local_position.x - 14.0f) / 64.0f));
-      cell.row = static_cast<int>(std::lround((child->local_position.y + 470.0f) / 64.0f));
+      cell.column = static_cast<int>(std::lround((child->local_position().x - 14.0f) / 64.0f));
+      cell.row = static_cast<int>(std::lround((child->local_position().y + 470.0f) / 64.0f));
       cell.active = child->active_self();
       if (const Brick* b = child->GetComponent<Brick>()) {
         cell.kind = static_cast<int>(b->brickType);
@@ -215,8 +215,8 @@ uint64_t PlayDriver::BoardHash() const {
     Mix(h, g->currentscore);
     Mix(h, g->basicBallCount);
     Mix(h, g->level);
-    Mix(h, g->brickBoard->local_position.y);
-    Mix(h, g->character->node()->local_position.x);
+    Mix(h, g->brickBoard->local_position().y);
+    Mix(h, g->character->node()->local_position().x);
   }
   return h;
 }

@@ -97,7 +97,7 @@ TEST_F(PlayTest, StageOneScriptedTurnStepsTheBoardAndDamagesBricks) {
   EXPECT_EQ(d_.ball_count(), 40);
   const auto before = d_.Board();
   const int bricks = d_.bricks_left();
-  const float board_y = game().brickBoard->local_position.y;
+  const float board_y = game().brickBoard->local_position().y;
   // The first stages show the aiming hint until the first aim.
   ASSERT_NE(game().tutorial_finger, nullptr);
   EXPECT_TRUE(game().tutorial_finger->active_self());
@@ -110,7 +110,7 @@ TEST_F(PlayTest, StageOneScriptedTurnStepsTheBoardAndDamagesBricks) {
 
   EXPECT_EQ(game().m_volleys_fired, 1u);
   EXPECT_EQ(game().state, Game::State::Control);
-  EXPECT_FLOAT_EQ(game().brickBoard->local_position.y, board_y - 64.0f);
+  EXPECT_FLOAT_EQ(game().brickBoard->local_position().y, board_y - 64.0f);
   EXPECT_LT(BrickHp(d_.Board()), BrickHp(before));
   EXPECT_LT(d_.bricks_left(), bricks);
   EXPECT_GT(d_.score(), 0);
@@ -144,7 +144,7 @@ TEST_F(PlayTest, ItemsComingIntoViewShowThemselves) {
     const Item* it = child->GetComponent<Item>();
     if (it == nullptr || !child->active_self() || it->itemType == ItemType::None) continue;
     ++items;
-    EXPECT_FLOAT_EQ(it->itemSprite->alpha(), 1.0f) << "item at y " << child->local_position.y;
+    EXPECT_FLOAT_EQ(it->itemSprite->alpha(), 1.0f) << "item at y " << child->local_position().y;
   }
   EXPECT_GT(items, 0);
 }
@@ -221,7 +221,7 @@ TEST_F(PlayTest, HundredBallModeEndsAfterItsOneVolley) {
   EXPECT_TRUE(game().StageName->node()->active_in_hierarchy());
   EXPECT_NE(game().StageName->text.find(std::to_string(Account::Instance()->_100ballbestscore)),
             std::string::npos);
-  const float x = game().character->node()->local_position.x;
+  const float x = game().character->node()->local_position().x;
   EXPECT_GE(x, -200.0f);
   EXPECT_LE(x, 200.0f);
   EXPECT_EQ(d_.PlayTurn(10.0f), PlayOutcome::Clear);

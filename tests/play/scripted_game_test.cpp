@@ -65,7 +65,7 @@ TEST_P(ScriptedGame, ClearNextLossContinueAndHome) {
   ASSERT_NE(lowest, nullptr);
   const float cell = g.Get_Y_Value(0) - g.Get_Y_Value(1);
   const int cells = static_cast<int>((lowest->position().y - g.lastline_tf->position().y) / cell);
-  g.brickBoard->local_position.y -= 64.0f * static_cast<float>(cells);
+  g.brickBoard->mutable_local_position().y -= 64.0f * static_cast<float>(cells);
   ASSERT_TRUE(d.FireAt(70.0f));
   ASSERT_EQ(d.StepUntilNextAim(), PlayOutcome::Loss);
   ASSERT_TRUE(h.WaitFor([&] { return g.isgameResultPanelOn && g.gameResultPanel != nullptr; }));

@@ -144,7 +144,7 @@ TEST_F(StageEnd, ContinueForCaratClearsTheBottomAndGoesBackToAiming) {
   zv::Node* lowest = g.GetBlockChildFirst();
   ASSERT_NE(lowest, nullptr);
   const float dy = lowest->position().y - g.m_LastLine->position().y;
-  g.brickBoard->local_position.y -= dy / g.brickBoard->parent()->lossy_scale().y;
+  g.brickBoard->mutable_local_position().y -= dy / g.brickBoard->parent()->lossy_scale().y;
   auto bricks_on_bottom_lines = [&] {
     int n = 0;
     for (const auto& child : g.brickContainer->children())

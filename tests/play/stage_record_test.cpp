@@ -49,7 +49,7 @@ TEST_F(StageRecord, WrittenAtEachTurnStartAfterTheFirstWithTheBoard) {
   EXPECT_EQ(record->remainblockcount, g.blockcount);
   EXPECT_EQ(record->m_buyball_count, 0);
   EXPECT_FALSE(record->islinedestroy);
-  EXPECT_FLOAT_EQ(record->BirckBoard_Y, g.brickBoard->local_position.y);
+  EXPECT_FLOAT_EQ(record->BirckBoard_Y, g.brickBoard->local_position().y);
   size_t units = 0;
   for (zv::Node* c : {g.itemContainer, g.brickContainer, g.wallContainer})
     units += c->child_count();
@@ -308,8 +308,9 @@ TEST(StageResume, UnitsSharingAPlaceArePushedApartABoundedNumberOfTimes) {
   // Resumed: every copy stands in its own cell of the column, each a cell above the last.
   std::vector<float> ys;
   for (const auto& child : g.brickContainer->children())
-    if (std::fabs(child->local_position.x - copy.X) < 0.001f && child->local_position.y >= copy.Y)
-      ys.push_back(child->local_position.y);
+    if (std::fabs(child->local_position().x - copy.X) < 0.001f &&
+        child->local_position().y >= copy.Y)
+      ys.push_back(child->local_position().y);
   std::sort(ys.begin(), ys.end());
   ASSERT_GE(ys.size(), static_cast<size_t>(kMaxStackedObjects));
   for (size_t i = 1; i < ys.size(); ++i) EXPECT_GE(ys[i] - ys[i - 1], 63.9f);

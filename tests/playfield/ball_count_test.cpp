@@ -73,12 +73,12 @@ TEST_F(BallCount, BallCodeSetsRadiusSpacingChecksAndLauncherLine) {
   EXPECT_EQ(game().BALL_FIRE_CYCLE, 0.1f);
   EXPECT_EQ(game().BALL_RADIUS_Check_Part_N0_3_1, 0.00853125f);
   EXPECT_EQ(game().BallGroupCheck_Range, 0.006f);
-  EXPECT_EQ(game().ballContainer->node()->local_position.y, -568.0f + 13.0f);
+  EXPECT_EQ(game().ballContainer->node()->local_position().y, -568.0f + 13.0f);
 
   game().aosapi = 35;
   game().m_safearea_inset = true;
   game().ChangeBallSize();
-  EXPECT_FLOAT_EQ(game().ballContainer->node()->local_position.y, -568.0f + 13.0f * 0.985f);
+  EXPECT_FLOAT_EQ(game().ballContainer->node()->local_position().y, -568.0f + 13.0f * 0.985f);
 
   // A value that is not a ball code changes nothing but the stored code.
   Account::Instance()->m_use_millile = 25;

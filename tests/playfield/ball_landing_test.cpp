@@ -28,7 +28,7 @@ class BallLanding : public BoardTest {
 TEST_F(BallLanding, LandingPutsTheBallOnTheLineAndClampsItsX) {
   Ball* ball = Falling(0.525f, 3);  // beyond the landing band, clear of the wall
   game().BallsMoving(ball);
-  EXPECT_EQ(ball->node()->local_position.y, 0.0f);
+  EXPECT_EQ(ball->node()->local_position().y, 0.0f);
   EXPECT_NEAR(ball->node()->position().x, Band(), 1e-6f);
   EXPECT_EQ(game().firstFallenBall, ball);
   EXPECT_EQ(ball->m_state, BallState::Waiting);
@@ -107,7 +107,7 @@ TEST_F(BallLanding, BrickContactBelowTheLineLandsWithoutReboundOrDamage) {
   EXPECT_EQ(brick->GetHP(), 5);
   EXPECT_EQ(ball->m_state, BallState::Waiting);
   EXPECT_EQ(game().firstFallenBall, ball);
-  EXPECT_EQ(ball->node()->local_position.y, 0.0f);
+  EXPECT_EQ(ball->node()->local_position().y, 0.0f);
   EXPECT_LT(ball->Direction().y, 0.0f);  // not reflected
   // The placement at the contact is kept: x moved by the distance to the contact only.
   const float travel = (0.01f + 0.001f) / 0.9539392f;

@@ -109,10 +109,10 @@ TEST_F(BallTest, SlidesOnlyFromMovingOrWaiting) {
 
 TEST_F(BallTest, AStartBallStaysUnseenUntilItsFirstStep) {
   ball->Initialize(BallType::Normal, 0.0f, 0, 43, 4, /*_isstartball=*/true, false);
-  EXPECT_EQ(ball->node()->local_scale, zv::Vec3(0, 0, 0));
+  EXPECT_EQ(ball->node()->local_scale(), zv::Vec3(0, 0, 0));
   EXPECT_EQ(SpriteName(), "ball_1");  // the template's until the first step
   ball->ChangeScale_Start();
-  EXPECT_EQ(ball->node()->local_scale, zv::Vec3(1, 1, 1));
+  EXPECT_EQ(ball->node()->local_scale(), zv::Vec3(1, 1, 1));
   EXPECT_EQ(SpriteName(), "ball_D_4");
   EXPECT_FLOAT_EQ(SpriteWidth(), 26.0f);
 }
@@ -143,7 +143,7 @@ TEST_F(BallTest, RecallCurveEndsOnTheTargetAndArrivesTheFrameAfter) {
   };
   ball->Initialize(BallType::Normal, 0.0f, 0, 1, 1, false, false);
   ball->node()->set_position({0.3f, 0.6f, 0});
-  ball->node()->local_rotation = 40.0f;
+  ball->node()->set_local_rotation(40.0f);
   ball->ChangeMovingForceStop();
   const zv::Vec3 target{-0.2f, 0.0f, 0.0f};
   ball->SetTargetPosition_new(target, 42.0f, false);
@@ -171,8 +171,8 @@ TEST_F(BallTest, RecallCurveEndsOnTheTargetAndArrivesTheFrameAfter) {
   const zv::Vec3 p = ball->node()->position();
   EXPECT_NEAR(p.x, target.x, 1e-6);
   EXPECT_NEAR(p.y, target.y, 1e-6);
-  EXPECT_FLOAT_EQ(ball->node()->local_position.z, 42.0f);
-  EXPECT_FLOAT_EQ(ball->node()->local_rotation, 0.0f);
+  EXPECT_FLOAT_EQ(ball->node()->local_position().z, 42.0f);
+  EXPECT_FLOAT_EQ(ball->node()->local_rotation(), 0.0f);
   Step(3);
   EXPECT_EQ(arrivals, 1);
 }

@@ -39,13 +39,13 @@ class BoardRender : public UnitTest {
 
     // As in the play scene: the root scales UI units to world units.
     root_ = engine_.scenes().active().CreateRoot("Panel_Game");
-    root_->local_scale = {kWorldUnitsPerUiUnit, kWorldUnitsPerUiUnit, 1};
+    root_->set_local_scale({kWorldUnitsPerUiUnit, kWorldUnitsPerUiUnit, 1});
     root_->AddComponent<zv::UiRoot>();
     zv::Node* back = root_->CreateChild("BrickBoard");
     auto* backdrop = back->AddComponent<zv::Sprite>();
     backdrop->sprite_name = "";
     container_ = root_->CreateChild("BrickContainer");
-    container_->local_position = {kContainerOffset.x, kContainerOffset.y, 0};
+    container_->set_local_position({kContainerOffset.x, kContainerOffset.y, 0});
     factory().CreatePool2();
     factory().CreatePool3();
     factory().CreatePool(1);
@@ -118,8 +118,8 @@ TEST_F(BoardRender, EveryBrickKindAndItemDrawsFromItsTemplate) {
       ASSERT_NE(ball, nullptr);
       ball->Initialize(BallType::Normal, 0.0f, -1, skin * 10 + 4, power, false, false);
       ball->ChangeScale_Start();
-      ball->node()->local_position = {-96.0f + 48.0f * static_cast<float>(power - 1),
-                                      -110.0f - 42.0f * static_cast<float>(skin), 0};
+      ball->node()->set_local_position({-96.0f + 48.0f * static_cast<float>(power - 1),
+                                        -110.0f - 42.0f * static_cast<float>(skin), 0});
     }
   }
   Step(30);  // clips and blends settle

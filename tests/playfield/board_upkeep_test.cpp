@@ -65,11 +65,11 @@ TEST_F(BoardUpkeep, WarningShowsOnlyWhileTheLowestBrickIsInTheBand) {
 TEST_F(BoardUpkeep, DropInMovesThirtyTwoUnitsAFrameThenArrives) {
   Brick* brick = rig().PutBrick(BrickType::Normal, 1, 5, 0);
   zv::Node* n = brick->node();
-  const float target = n->local_position.y;
-  n->local_position.y = target + 100.0f;
+  const float target = n->local_position().y;
+  n->mutable_local_position().y = target + 100.0f;
   for (float expected : {68.0f, 36.0f, 4.0f, 0.0f}) {
     EXPECT_FALSE(game().MovePos(n, target, 1));
-    EXPECT_FLOAT_EQ(n->local_position.y - target, expected);
+    EXPECT_FLOAT_EQ(n->local_position().y - target, expected);
   }
   EXPECT_TRUE(game().MovePos(n, target, 1));
 }

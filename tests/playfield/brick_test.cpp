@@ -27,7 +27,7 @@ class BrickTest : public UnitTest {
   }
   static std::string LabelOf(const Brick& b) { return b.hpText ? b.hpText->text : "<none>"; }
   static float ShutterScale(const Brick& b) {
-    return b.BrickTurnChange_part1 ? b.BrickTurnChange_part1->local_scale.x : -1.0f;
+    return b.BrickTurnChange_part1 ? b.BrickTurnChange_part1->local_scale().x : -1.0f;
   }
 
   std::vector<std::string> calls;
@@ -277,7 +277,7 @@ TEST_F(BrickTest, DamageFlashRestartsOnlyWhenNotRunning) {
 
 TEST_F(BrickTest, UnderThePlaySceneScaleACellIsATenthOfAWorldUnit) {
   zv::Node* scene_root = engine_.scenes().active().CreateRoot("Panel_Game");
-  scene_root->local_scale = {kWorldUnitsPerUiUnit, kWorldUnitsPerUiUnit, 1};
+  scene_root->set_local_scale({kWorldUnitsPerUiUnit, kWorldUnitsPerUiUnit, 1});
   zv::Node* container = scene_root->CreateChild("BrickContainer");
   const zv::Vec2 cell = CellLocalPosition(3, 2);
   Brick* square = factory().CreateRandomBrick(BrickType::Normal, 5, {cell.x, cell.y, 0}, true,

@@ -90,12 +90,12 @@ TEST_F(ClassicBoard, FirstRowSitsOnTheTopVisibleRowAndTheBoardStaysPut) {
   Game& g = game();
   g.level = 0;
   g.next_classicitem_line = 4;
-  const float y = g.brickBoard->local_position.y;
+  const float y = g.brickBoard->local_position().y;
   ASSERT_TRUE(rig().RunRoutine(g.GenerateBrick(1)));
-  EXPECT_EQ(g.brickBoard->local_position.y, y);
+  EXPECT_EQ(g.brickBoard->local_position().y, y);
   int balls = 0;
   for (const auto& u : g.itemContainer->children()) {
-    EXPECT_EQ(u->local_position.y, -86.0f);
+    EXPECT_EQ(u->local_position().y, -86.0f);
     balls += u->GetComponent<Item>()->itemType == ItemType::Ball;
   }
   EXPECT_EQ(balls, 1);
@@ -103,7 +103,7 @@ TEST_F(ClassicBoard, FirstRowSitsOnTheTopVisibleRowAndTheBoardStaysPut) {
   EXPECT_GE(bricks, 4);
   EXPECT_LE(bricks, 6);
   for (const auto& u : g.brickContainer->children()) {
-    EXPECT_EQ(u->local_position.y, -86.0f);
+    EXPECT_EQ(u->local_position().y, -86.0f);
     EXPECT_EQ(u->GetComponent<Brick>()->GetHP(), 1);
   }
   EXPECT_EQ(g.next_classicitem_line, 4);
@@ -111,7 +111,7 @@ TEST_F(ClassicBoard, FirstRowSitsOnTheTopVisibleRowAndTheBoardStaysPut) {
   // Later levels step the board one cell.
   g.level = 4;
   ASSERT_TRUE(rig().RunRoutine(g.GenerateBrick(1)));
-  EXPECT_EQ(g.brickBoard->local_position.y, y - 64.0f);
+  EXPECT_EQ(g.brickBoard->local_position().y, y - 64.0f);
   EXPECT_TRUE(g.next_classicitem_line == 8 || g.next_classicitem_line == 9);
 }
 

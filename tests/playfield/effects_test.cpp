@@ -36,7 +36,7 @@ class EffectTest : public UnitTest {
     for (zv::Sprite* s : places) {
       if (s == nullptr || !s->node()->active_self()) continue;
       out.push_back(s->sprite_name.substr(7) + "@" +
-                    std::to_string(static_cast<int>(s->node()->local_position.x)));
+                    std::to_string(static_cast<int>(s->node()->local_position().x)));
     }
     return out;
   }
@@ -73,9 +73,9 @@ TEST_F(EffectTest, BurstIsDressedByShapeAndColour) {
   burst->Set_bricks_hit_02_OnOff(2);
   EXPECT_TRUE(burst->m_bricks_hit_02_2->active_self());
   burst->Set_bricks_hit_02_Scale(2, 1.3f);
-  EXPECT_FLOAT_EQ(burst->m_bricks_hit_02_2->local_scale.y, 1.3f);
+  EXPECT_FLOAT_EQ(burst->m_bricks_hit_02_2->local_scale().y, 1.3f);
   burst->Set_bricks_hit_02_Set2(2, 3);
-  EXPECT_EQ(burst->m_bricks_hit_02_2->local_position, zv::Vec3(10, 10, 0));
+  EXPECT_EQ(burst->m_bricks_hit_02_2->local_position(), zv::Vec3(10, 10, 0));
   auto* shards = burst->m_bricks_hit_02_1->GetComponent<zv::ParticleSystem>();
   burst->Set_bricks_hit_02(1, 0);
   EXPECT_EQ(shards->start_color, TierColor(1));
@@ -176,7 +176,7 @@ TEST_F(EffectTest, AReleaseFromAnEarlierUseDoesNotCutTheNextShort) {
 
 TEST_F(EffectTest, PassIconBendsTowardsThePauseButton) {
   zv::Node* pause = board_->CreateChild("Button_Pause");
-  pause->local_position = {200, 500, 0};
+  pause->set_local_position({200, 500, 0});
   CurrentUnitHooks().pause_button = [pause] { return pause; };
   zv::Node* navi = engine_.templates().Instantiate("Prefab/Effect/PassNaviEffect", board_);
   ASSERT_NE(navi, nullptr);
@@ -193,7 +193,7 @@ TEST_F(EffectTest, PassIconBendsTowardsThePauseButton) {
   // The flight takes half its duration of scaled time.
   EXPECT_NEAR(frames / 60.0f, effect->duration / 2.0f, 0.05f);
   // Its last place is the curve's point of the last frame before the end, near the button.
-  const zv::Vec3 at = effect->iconTran->local_position;
+  const zv::Vec3 at = effect->iconTran->local_position();
   EXPECT_NEAR(at.x, 200.0f, 30.0f);
   EXPECT_NEAR(at.y, 505.0f, 30.0f);
 }
@@ -226,12 +226,12 @@ TEST_F(CharacterTest, MoveIsInstantAndEndsIdle) {
 }
 
 TEST_F(CharacterTest, FacingTurnsAtThreeHundredDegreesASecond) {
-  const float rotation = character->node()->local_rotation;
+  const float rotation = character->node()->local_rotation();
   character->Look2(90.0f);
   int frames = 0;
   while (character->isRotating && frames++ < 120) Step();
   EXPECT_NEAR(frames / 60.0f, 0.3f, 0.03f);
-  EXPECT_FLOAT_EQ(character->node()->local_rotation, rotation);  // its own value only
+  EXPECT_FLOAT_EQ(character->node()->local_rotation(), rotation);  // its own value only
 }
 
 }  // namespace

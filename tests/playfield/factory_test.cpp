@@ -182,14 +182,14 @@ TEST_F(Factory, ItemsIconsBallsAndEffectsComeFromTheirPools) {
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(TemplateNameOf(item->node()->name()), "Item_Ball");
   EXPECT_EQ(item->itemType, ItemType::Ball);
-  EXPECT_EQ(item->node()->local_position, zv::Vec3(64, 0, 0));
+  EXPECT_EQ(item->node()->local_position(), zv::Vec3(64, 0, 0));
   EXPECT_EQ(item->node()->tag, "Item");
   for (ItemType t : {ItemType::Spread, ItemType::HorizontalDamage, ItemType::VerticalDamage,
                      ItemType::HoriVerticalDamage})
     EXPECT_NE(factory().CreateItem(t, {}, true, board_, true), nullptr);
   EXPECT_NE(factory().CreateItem_Get("Item_Ball_Get", {}, true, board_), nullptr);
 
-  board_->local_rotation = 30.0f;
+  board_->set_local_rotation(30.0f);
   Ball* ball = factory().CreateBall({0, 0, 0}, 15.0f, board_, true);
   ASSERT_NE(ball, nullptr);
   EXPECT_FLOAT_EQ(ball->node()->rotation(), 15.0f);  // a world turn, whatever the parent's

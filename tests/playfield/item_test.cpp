@@ -127,7 +127,7 @@ TEST_F(IconTest, GivenTheLandingPointEarlyItGoesOnWithoutWaiting) {
   int frames = 0;
   while (icon->_state == Item_Get::kFlyingUp && frames++ < 200) Step();
   EXPECT_EQ(icon->_state, Item_Get::kWaiting);
-  EXPECT_FLOAT_EQ(icon->node()->local_position.y, 0.5f);
+  EXPECT_FLOAT_EQ(icon->node()->local_position().y, 0.5f);
   Step();
   EXPECT_EQ(icon->_state, Item_Get::kFlyingHome);
 }
@@ -152,7 +152,7 @@ TEST_F(IconTest, StepsGrowEveryFrameEvenWhileTimeStandsStill) {
   icon->PlayAni(0.5f);
   engine_.time().time_scale = 0.0f;
   Step(10);
-  EXPECT_FLOAT_EQ(icon->node()->local_position.y, -0.5f);
+  EXPECT_FLOAT_EQ(icon->node()->local_position().y, -0.5f);
   EXPECT_NEAR(icon->_anitime, 12.0f + 0.8f, 1e-4);
 }
 

@@ -47,7 +47,7 @@ class StageBuilding : public ::testing::Test {
     for (const auto& c : container->children()) n += !active_only || c->active_self();
     return n;
   }
-  static float BoardY(const Game& g) { return g.brickBoard->local_position.y; }
+  static float BoardY(const Game& g) { return g.brickBoard->local_position().y; }
 
   MapFolder maps_;
 };

@@ -55,13 +55,13 @@ TEST_F(PopupsTest, MessageValuesSetTheirTextsAndButtons) {
     // A fresh popup each time: the template's layout is the starting point.
     auto* popup = Make<GamePopupPanel>();
     ASSERT_NE(popup, nullptr);
-    const float template_x = popup->okbtn->local_position.x;
+    const float template_x = popup->okbtn->local_position().x;
     EXPECT_TRUE(popup->Open(row.value));
     EXPECT_EQ(popup->bodytesxt->text, Localization::Get(row.body));
     EXPECT_EQ(popup->okbtn_text->text, Localization::Get(row.ok));
     EXPECT_EQ(popup->cancelbtn_text->text, Localization::Get("no"));
     EXPECT_EQ(popup->cancelbtn->active_self(), !row.ok_alone);
-    EXPECT_FLOAT_EQ(popup->okbtn->local_position.x, row.ok_alone ? 0.0f : template_x);
+    EXPECT_FLOAT_EQ(popup->okbtn->local_position().x, row.ok_alone ? 0.0f : template_x);
     EXPECT_NE(template_x, 0.0f);
     popup->m_openvalue = 0;  // let value 20 go
     popup->Close();
@@ -80,7 +80,7 @@ TEST_F(PopupsTest, LaterOpeningsKeepWhatTheyDoNotSet) {
   EXPECT_EQ(popup->bodytesxt->text, Localization::Get("goverload"));
   EXPECT_EQ(popup->okbtn_text->text, Localization::Get("yes"));
   EXPECT_FALSE(popup->cancelbtn->active_self());
-  EXPECT_FLOAT_EQ(popup->okbtn->local_position.x, 0.0f);
+  EXPECT_FLOAT_EQ(popup->okbtn->local_position().x, 0.0f);
   popup->Close();
   popup->Open(3);
   EXPECT_EQ(popup->bodytesxt->text, Localization::Get("goverload"));
@@ -117,7 +117,7 @@ TEST_F(PopupsTest, LanguageChangeCannotBeDismissedAndItsOkQuits) {
   popup->Open(GamePopupPanel::kChangeLanguage);
   popup->SetCallback(Record());
   EXPECT_FALSE(popup->cancelbtn->active_self());
-  EXPECT_FLOAT_EQ(popup->okbtn->local_position.x, 0.0f);
+  EXPECT_FLOAT_EQ(popup->okbtn->local_position().x, 0.0f);
   BackKey();
   popup->OnClickExit();
   EXPECT_FALSE(popup->Close());

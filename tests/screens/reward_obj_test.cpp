@@ -44,7 +44,7 @@ TEST_F(RewardObjTest, LayoutWithAndWithoutTheVideoOffer) {
   ASSERT_NE(popup, nullptr);
   EXPECT_TRUE(kept.is_open());
   EXPECT_EQ(popup->RewardLabel->text, Carat("20"));
-  EXPECT_FLOAT_EQ(popup->CloseBtn->local_position.x, RewardObj::kCloseAsideX);
+  EXPECT_FLOAT_EQ(popup->CloseBtn->local_position().x, RewardObj::kCloseAsideX);
   EXPECT_TRUE(Shown(popup->ADBtn));
   EXPECT_FALSE(Shown(popup->AdBtnCover));  // a video is ready
   EXPECT_TRUE(Shown(popup->time_ad_obj));  // a rewarded interstitial is loaded
@@ -53,7 +53,7 @@ TEST_F(RewardObjTest, LayoutWithAndWithoutTheVideoOffer) {
   popup->CloseRewardObj();
   popup = OpenPopup("200", false, 9, "100");
   EXPECT_EQ(popup->RewardLabel->text, Carat("200"));
-  EXPECT_FLOAT_EQ(popup->CloseBtn->local_position.x, 0.0f);
+  EXPECT_FLOAT_EQ(popup->CloseBtn->local_position().x, 0.0f);
   EXPECT_FALSE(Shown(popup->ADBtn));
   EXPECT_FALSE(Shown(popup->time_ad_obj));
   EXPECT_EQ(answers, std::vector<RT>{RT::Yes});
@@ -112,7 +112,7 @@ TEST_F(RewardObjTest, AnEarnedVideoRaisesTheRewardForEachSpot) {
     EXPECT_EQ(popup->RewardLabel->text, Carat("20"));  // still shrinking
     Seconds(RewardObj::kRaiseShrinkSeconds);
     EXPECT_EQ(popup->RewardLabel->text, Carat("100"));
-    EXPECT_FLOAT_EQ(popup->CloseBtn->local_position.x, 0.0f);
+    EXPECT_FLOAT_EQ(popup->CloseBtn->local_position().x, 0.0f);
     EXPECT_FALSE(Shown(popup->ADBtn));
     const auto logged = Events();
     if (row.event != nullptr) {

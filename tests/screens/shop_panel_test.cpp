@@ -274,7 +274,7 @@ TEST_F(ShopPanelTest, ListFitsFromTheActiveScenesScreenFit) {
 TEST_F(ShopPanelTest, OverPulledListSpringsBack) {
   Open();
   zv::Node* list = shop->m_Panel3;
-  EXPECT_FLOAT_EQ(list->local_position.y, ShopPanel::kListTop.y);
+  EXPECT_FLOAT_EQ(list->local_position().y, ShopPanel::kListTop.y);
   const auto centre = h.ReferenceCenter(CellPath(22));
   ASSERT_TRUE(centre.has_value());
   h.engine().input().QueuePointer(zv::PointerPhase::Down, *centre);
@@ -283,13 +283,13 @@ TEST_F(ShopPanelTest, OverPulledListSpringsBack) {
     h.engine().input().QueuePointer(zv::PointerPhase::Move, *centre + zv::Vec2{0, 25.0f * i});
     h.Step();
   }
-  EXPECT_GT(list->local_position.y, ShopPanel::kListPullLimit);
-  const float held = list->local_position.y;
+  EXPECT_GT(list->local_position().y, ShopPanel::kListPullLimit);
+  const float held = list->local_position().y;
   h.Step(10);
-  EXPECT_FLOAT_EQ(list->local_position.y, held);
+  EXPECT_FLOAT_EQ(list->local_position().y, held);
   h.engine().input().QueuePointer(zv::PointerPhase::Up, *centre + zv::Vec2{0, 750});
   h.Step(240);
-  EXPECT_NEAR(list->local_position.y, ShopPanel::kListPullLimit, 1.0f);
+  EXPECT_NEAR(list->local_position().y, ShopPanel::kListPullLimit, 1.0f);
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ TEST_F(Motion, TweensReachTheirEndsForwardAndBackwardAndCallBackOnce) {
          t->to = {2, 2, 1};
          return t;
        },
-       [&] { return target->local_scale.x; }, 0.5f, 2.0f},
+       [&] { return target->local_scale().x; }, 0.5f, 2.0f},
       {"position",
        [&] {
          auto* t = target->AddComponent<zv::TweenPosition>();
@@ -53,7 +53,7 @@ TEST_F(Motion, TweensReachTheirEndsForwardAndBackwardAndCallBackOnce) {
          t->to = {0, 300, 0};
          return t;
        },
-       [&] { return target->local_position.y; }, -100.0f, 300.0f},
+       [&] { return target->local_position().y; }, -100.0f, 300.0f},
       {"colour",
        [&] {
          auto* t = target->AddComponent<zv::TweenColor>();
@@ -100,7 +100,7 @@ TEST_F(Motion, LoopAndPingPongNeverFinishAndDelayWaits) {
   loop->on_finished.push_back([&] { ++finished; });
   loop->ResetToBeginning();
   Step(75);  // 1.25 cycles
-  EXPECT_NEAR(target->local_position.x, 25.0f, 2.0f);
+  EXPECT_NEAR(target->local_position().x, 25.0f, 2.0f);
 
   zv::Node* other = Add(root, "Other");
   other->AddComponent<zv::Sprite>();
@@ -136,7 +136,7 @@ TEST_F(Motion, TweensCountRealTimeUnlessToldToFollowThePause) {
   scaled->ResetToBeginning();
   Step(30);
   EXPECT_NEAR(sprite->color.a, 1.0f, 1e-4f);
-  EXPECT_NEAR(other->local_scale.x, 1.0f, 1e-4f);
+  EXPECT_NEAR(other->local_scale().x, 1.0f, 1e-4f);
   engine->time().time_scale = 1.0f;
 }
 
@@ -167,9 +167,9 @@ TEST_F(Motion, NamedClipPlaysFromItsTimeAtItsSpeedWithEventsAndEnds) {
   anim->on_finished.push_back([&](const std::string& c) { finished.push_back(c); });
   EXPECT_FALSE(anim->Play("Missing"));
   ASSERT_TRUE(anim->Play("WarningRuby"));
-  EXPECT_NEAR(target->local_position.y, 200.0f, 1e-3f);
+  EXPECT_NEAR(target->local_position().y, 200.0f, 1e-3f);
   Step(15);  // 0.25 s
-  EXPECT_NEAR(target->local_position.y, 0.0f, 1e-3f);
+  EXPECT_NEAR(target->local_position().y, 0.0f, 1e-3f);
   EXPECT_NEAR(child_sprite->color.a, 1.0f, 1e-3f);
   EXPECT_EQ(events, std::vector<std::string>{"shown"});
   Step(61);
@@ -201,7 +201,7 @@ TEST_F(Motion, ARestartOnEnableClipStartsOverWhenShownAgain) {
     target->SetActive(false);
     target->SetActive(true);
     EXPECT_TRUE(anim->IsPlaying("WarningRuby"));
-    EXPECT_NEAR(target->local_position.y, 200.0f, 1e-3f);
+    EXPECT_NEAR(target->local_position().y, 200.0f, 1e-3f);
     Step(10);
     EXPECT_GT(anim->State("WarningRuby")->time, 0.1f);
   }

@@ -61,7 +61,7 @@ class ScrollList : public UiFixture {
     ASSERT_EQ(contents->child_count(), static_cast<size_t>(kRows));
     for (zv::Node* row : list->rows()) {
       const int shown = row->GetComponent<CountingRow>()->shown_index;
-      EXPECT_EQ(shown, list->IndexAt(row->local_position)) << row->name();
+      EXPECT_EQ(shown, list->IndexAt(row->local_position())) << row->name();
       EXPECT_GE(shown, 0);
       EXPECT_LT(shown, kEntries);
       seen.insert(shown);
@@ -70,7 +70,7 @@ class ScrollList : public UiFixture {
   }
   // The entry drawn at the middle of the view.
   int CenterEntry() {
-    const float wrap_y = clip->view_center().y - contents->local_position.y;
+    const float wrap_y = clip->view_center().y - contents->local_position().y;
     return static_cast<int>(std::lround(-wrap_y / kItem));
   }
   void Drag(zv::Vec2 from, zv::Vec2 to, int steps) {
@@ -97,9 +97,9 @@ TEST_F(ScrollList, TenThousandEntriesScrollWithTwelveRows) {
   EXPECT_EQ(CenterEntry(), 3);
   // A flick: the list keeps moving after the finger lifts, then comes to rest.
   Drag({0, -250}, {0, 150}, 4);
-  const float at_release = panel->local_position.y;
+  const float at_release = panel->local_position().y;
   Step();
-  EXPECT_GT(panel->local_position.y, at_release);
+  EXPECT_GT(panel->local_position().y, at_release);
   Step(180);
   EXPECT_NEAR(scroll->momentum().Length(), 0.0f, 0.01f);
   EXPECT_GT(CenterEntry(), 7);
@@ -132,23 +132,23 @@ TEST_F(ScrollList, TheWheelScrollsTheViewUnderThePointerAndStopsAtTheEnds) {
     Step();
   };
   wheel_at({0, 0}, -5.0f);  // toward the user: later entries come up
-  EXPECT_NEAR(panel->local_position.y, 300.0f, 0.01f);
+  EXPECT_NEAR(panel->local_position().y, 300.0f, 0.01f);
   EXPECT_EQ(CenterEntry(), 6);
   wheel_at({0, 450}, -5.0f);  // outside the view: nothing moves
-  EXPECT_NEAR(panel->local_position.y, 300.0f, 0.01f);
+  EXPECT_NEAR(panel->local_position().y, 300.0f, 0.01f);
   wheel_at({100, -200}, 20.0f);  // far past the top: held at the first entry at once
-  EXPECT_NEAR(panel->local_position.y, 0.0f, 1.0f);
+  EXPECT_NEAR(panel->local_position().y, 0.0f, 1.0f);
   EXPECT_EQ(CenterEntry(), 3);
   EXPECT_TRUE(clicked.empty());
   ExpectRowsConsistent();
 }
 
 TEST_F(ScrollList, PulledPastTheTopItSpringsBack) {
-  Drag({0, 0}, {0, -300}, 10);              // drag down at the start: nothing above
-  EXPECT_LT(panel->local_position.y, -50);  // it followed the finger, resisting
-  EXPECT_GT(panel->local_position.y, -300);
+  Drag({0, 0}, {0, -300}, 10);                // drag down at the start: nothing above
+  EXPECT_LT(panel->local_position().y, -50);  // it followed the finger, resisting
+  EXPECT_GT(panel->local_position().y, -300);
   Step(120);
-  EXPECT_NEAR(panel->local_position.y, 0.0f, 1.0f);
+  EXPECT_NEAR(panel->local_position().y, 0.0f, 1.0f);
   EXPECT_NEAR(scroll->ConstrainOffset().y, 0.0f, 1.0f);
   EXPECT_FALSE(scroll->is_dragging());
 }

@@ -84,7 +84,7 @@ TEST_F(SpriteSizes, MadePicturesDrawTheFrameTheScaledPictureDrew) {
     auto* s = MakeSprite("test_frame", c.at, c.size.x, c.size.y);
     s->type = c.type;
     s->border[0] = s->border[1] = s->border[2] = s->border[3] = 10;
-    s->node()->local_scale = {c.scale.x, c.scale.y, 1};
+    s->node()->set_local_scale({c.scale.x, c.scale.y, 1});
     Render();  // first sight of this size: the natural picture, scaled by the renderer
     const auto scaled = Frame();
     const size_t made = atlas().made_count();
@@ -150,7 +150,7 @@ TEST_F(SpriteSizes, OneColourPicturesDrawAsTintedFillsAndTurnedOnesStillTurn) {
   EXPECT_EQ(half.g, 0);
   EXPECT_EQ(renderer->ProbePixel({0, 60})->r, 0);  // nothing outside the box
   s->color = {1, 1, 1, 1};
-  s->node()->local_rotation = 45;
+  s->node()->set_local_rotation(45);
   Render();
   EXPECT_EQ(renderer->ProbePixel({0, 0})->r, 255);
   // Turned by 45°, the 200 × 100 box reaches above its unturned top edge.

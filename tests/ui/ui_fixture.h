@@ -54,7 +54,7 @@ class UiFixture : public ::testing::Test {
 
   zv::Node* Add(zv::Node* parent, const std::string& name, zv::Vec2 at = {}) {
     zv::Node* n = parent->CreateChild(name);
-    n->local_position = {at.x, at.y, 0};
+    n->set_local_position({at.x, at.y, 0});
     return n;
   }
   void Step(int frames = 1) {

@@ -95,7 +95,7 @@ TEST_F(Widgets, NestedPanelFollowsItsNodeAndClipsDrawingAndPresses) {
   EXPECT_EQ(ui->HitTest({100, 200}), press_in);
   EXPECT_EQ(ui->HitTest({100, 350}), nullptr);
   // Moving the panel and its clip offset the other way keeps the region on screen.
-  list->local_position.y -= 150;
+  list->mutable_local_position().y -= 150;
   clip->clip_offset.y += 150;
   Render();
   EXPECT_TRUE(IsRed(*At({100, 200})));  // the upper sprite slid into view
@@ -137,10 +137,10 @@ TEST_F(Widgets, ButtonShrinksWhileHeldAndComesBack) {
   b->pressed_scale = 0.9f;
   engine->input().QueuePointer(zv::PointerPhase::Down, {0, 0});
   Step(20);
-  EXPECT_NEAR(b->node()->local_scale.x, 0.9f, 1e-4f);
+  EXPECT_NEAR(b->node()->local_scale().x, 0.9f, 1e-4f);
   engine->input().QueuePointer(zv::PointerPhase::Up, {0, 0});
   Step(20);
-  EXPECT_NEAR(b->node()->local_scale.x, 1.0f, 1e-4f);
+  EXPECT_NEAR(b->node()->local_scale().x, 1.0f, 1e-4f);
 }
 
 TEST_F(Widgets, TogglesFlipAndAGroupKeepsOneOn) {
@@ -192,8 +192,8 @@ TEST_F(Widgets, AnchoredWidgetsFollowTheScreenAndOtherWidgets) {
   b->bottom = {true, "test_red", 1.0f, 0.0f};
   Step();
   EXPECT_FLOAT_EQ(bar->width, 680.0f);
-  EXPECT_FLOAT_EQ(bar->node()->local_position.x, 0.0f);
-  EXPECT_FLOAT_EQ(bar->node()->local_position.y, 640.0f - 10.0f - 40.0f);
+  EXPECT_FLOAT_EQ(bar->node()->local_position().x, 0.0f);
+  EXPECT_FLOAT_EQ(bar->node()->local_position().y, 640.0f - 10.0f - 40.0f);
   EXPECT_FLOAT_EQ(badge->height, 40.0f);
   const zv::Rect r = badge->ReferenceRect(*ui_root);
   EXPECT_NEAR(r.y, 630.0f, 1e-3f);
@@ -213,7 +213,7 @@ TEST_F(Widgets, AnUnchangedFrameIsNotDrawnAgainAndAChangedOneIs) {
   Render();
   EXPECT_EQ(renderer->frames_kept(), kept + 1);
   EXPECT_TRUE(IsBlue(*At({0, 0})));
-  s->node()->local_position.x = 200;  // moved: the old place is cleared
+  s->node()->mutable_local_position().x = 200;  // moved: the old place is cleared
   Render();
   EXPECT_EQ(At({0, 0})->b, 0);
   EXPECT_TRUE(IsBlue(*At({200, 0})));

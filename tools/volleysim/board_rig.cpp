@@ -30,7 +30,7 @@ constexpr int kBrickLayer = 8, kWallLayer = 9;
 
 zv::Node* Child(zv::Node* parent, const char* name, zv::Vec2 at = {}) {
   zv::Node* n = parent->CreateChild(name);
-  n->local_position = {at.x, at.y, 0.0f};
+  n->set_local_position({at.x, at.y, 0.0f});
   return n;
 }
 
@@ -120,7 +120,7 @@ void BoardRig::BuildScene() {
   driver_->game = game_;
 
   zv::Node* panel = Child(root, "Panel_Game");
-  panel->local_scale = {kWorldUnitsPerUiUnit, kWorldUnitsPerUiUnit, kWorldUnitsPerUiUnit};
+  panel->set_local_scale({kWorldUnitsPerUiUnit, kWorldUnitsPerUiUnit, kWorldUnitsPerUiUnit});
   panel->AddComponent<zv::UiRoot>();
   zv::Node* anchor = Child(panel, "Anchor_Center");
   zv::Node* board = Child(anchor, "Board", kBoardAt);

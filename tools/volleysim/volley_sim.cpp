@@ -127,7 +127,7 @@ VolleyResult FireVolley(BoardRig& rig, const VolleyOptions& options) {
   const zv::Vec3 at = launcher.position();
   launcher.set_position({options.launch_x, at.y, at.z});
   g.m_aim_angle = -options.angle_degrees;
-  if (g.weapon != nullptr) g.weapon->local_rotation = g.m_aim_angle;
+  if (g.weapon != nullptr) g.weapon->set_local_rotation(g.m_aim_angle);
 
   const int64_t hp_before = BoardHitPoints(rig);
   const int bricks_before = CountBricks(g);
