@@ -1,3 +1,4 @@
+#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -162,6 +163,38 @@ TEST(FlagPictures, EveryShownNumberHasAPicture) {
     EXPECT_TRUE(h.engine().resources().Find("sprites/" + name + ".svg").has_value()) << name;
   }
   for (int flag : {-1, 194, 254, 256, 100000}) EXPECT_EQ(flag_pictures::ShownFlag(flag), 255);
+}
+
+// Each picture fills its rounded outline: the corners are clear, as the rounded frames the
+// flags sit in; the centre and the middle of every edge are painted, so no layer is lost to
+// the cut.
+TEST(FlagPictures, EachFillsItsRoundedOutline) {
+  HarnessOptions options;
+  options.draw = false;
+  Harness h(options);
+  std::set<int> shown;
+  for (int flag = 0; flag <= 255; ++flag) shown.insert(flag_pictures::ShownFlag(flag));
+  for (int flag : shown) {
+    const std::string name = flag_pictures::SpriteName(flag);
+    const auto path = h.engine().resources().Find("sprites/" + name + ".svg");
+    ASSERT_TRUE(path.has_value()) << name;
+    SDL_Surface* loaded = IMG_Load(path->c_str());
+    ASSERT_NE(loaded, nullptr) << name << ": " << IMG_GetError();
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(s, nullptr);
+    const auto alpha = [s](int x, int y) {
+      return static_cast<const Uint8*>(s->pixels)[y * s->pitch + x * 4 + 3];
+    };
+    const int w = s->w, ht = s->h;
+    for (const auto& [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, ht - 1}, {w - 1, ht - 1}})
+      EXPECT_EQ(alpha(x, y), 0) << name << " at " << x << "," << y;
+    for (const auto& [x, y] :
+         {std::pair{w / 2, ht / 2}, {w / 2, 1}, {w / 2, ht - 2}, {1, ht / 2}, {w - 2, ht / 2}})
+      EXPECT_EQ(alpha(x, y), 255) << name << " at " << x << "," << y;
+    SDL_FreeSurface(s);
+  }
+  EXPECT_EQ(shown.size(), 195u);  // 0 to 193 and the flag of no country
 }
 
 TEST(FlagRows, FlagOfEachCell) {

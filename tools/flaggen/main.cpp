@@ -2,7 +2,9 @@
 //   zv_flaggen <flag_designs.txt> <out_dir> <stamp>
 // Each line of the table is "<number> <code> <layer> ; <layer> ...", '#' starts a comment.
 // Numbers 0 to 193 and 255 get a picture; a number the table leaves out gets the neutral
-// picture of line "placeholder". Pictures are 60 × 40 units, with the house highlight line.
+// picture of line "placeholder". Pictures are 60 × 40 units with rounded corners, as the
+// frames they sit in, and the house highlight line. Every layer becomes polygons cut to that
+// outline (the SVG reader of the game has no clip paths).
 // Layers, drawn in order on a 60 × 40 field (x right, y down):
 //   h <colour>[*weight] ...        horizontal bands, top to bottom
 //   v <colour>[*weight] ...        vertical bands, left to right
@@ -33,6 +35,68 @@ namespace {
 constexpr int kLastFlag = 193;
 constexpr int kNoFlag = 255;
 constexpr double kPi = 3.14159265358979323846;
+constexpr double kWidth = 60, kHeight = 40;
+constexpr double kCornerRadius = 7;
+constexpr int kCircleSteps = 64;
+
+struct Point {
+  double x, y;
+};
+using Polygon = std::vector<Point>;
+
+// The picture's outline, clockwise on the y-down field: convex, so any polygon is cut to it
+// edge by edge.
+const Polygon& Outline() {
+  static const Polygon outline = [] {
+    Polygon p;
+    constexpr int kCornerSteps = 8;
+    const Point centres[] = {{kWidth - kCornerRadius, kCornerRadius},
+                             {kWidth - kCornerRadius, kHeight - kCornerRadius},
+                             {kCornerRadius, kHeight - kCornerRadius},
+                             {kCornerRadius, kCornerRadius}};
+    for (int corner = 0; corner < 4; ++corner) {
+      for (int i = 0; i <= kCornerSteps; ++i) {
+        const double a = (-90.0 + 90.0 * corner + 90.0 * i / kCornerSteps) * kPi / 180.0;
+        p.push_back({centres[corner].x + kCornerRadius * std::cos(a),
+                     centres[corner].y + kCornerRadius * std::sin(a)});
+      }
+    }
+    return p;
+  }();
+  return outline;
+}
+
+// Sutherland-Hodgman: the part of `subject` inside the outline.
+Polygon CutToOutline(Polygon subject) {
+  const Polygon& clip = Outline();
+  for (size_t e = 0; e < clip.size() && !subject.empty(); ++e) {
+    const Point a = clip[e], b = clip[(e + 1) % clip.size()];
+    // Clockwise with y down: inside is to the right of a→b, a positive cross product.
+    const auto side = [&](Point p) {
+      return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+    };
+    Polygon kept;
+    for (size_t i = 0; i < subject.size(); ++i) {
+      const Point p = subject[i], q = subject[(i + 1) % subject.size()];
+      const double sp = side(p), sq = side(q);
+      if (sp >= 0) kept.push_back(p);
+      if ((sp >= 0) != (sq >= 0)) {
+        const double t = sp / (sp - sq);
+        kept.push_back({p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t});
+      }
+    }
+    subject = std::move(kept);
+  }
+  return subject;
+}
+
+// `steps` + 1 points of the arc from angle `from` to `to` (degrees, clockwise on the field).
+void Arc(Polygon& out, double cx, double cy, double r, double from, double to, int steps) {
+  for (int i = 0; i <= steps; ++i) {
+    const double a = (from + (to - from) * i / steps) * kPi / 180.0;
+    out.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+  }
+}
 
 std::string g_file;
 int g_line = 0;
@@ -87,36 +151,38 @@ class Drawing {
       Rect(Number(w[1]), Number(w[2]), Number(w[3]), Number(w[4]), Colour(w[5]));
     } else if (op == "poly") {
       need(4);
-      std::string points;
+      Polygon points;
       for (size_t i = 2; i < w.size(); ++i) {
         const size_t comma = w[i].find(',');
         if (comma == std::string::npos) Fail("a point is x,y: \"" + w[i] + "\"");
-        points +=
-            Num(Number(w[i].substr(0, comma))) + "," + Num(Number(w[i].substr(comma + 1))) + " ";
+        points.push_back({Number(w[i].substr(0, comma)), Number(w[i].substr(comma + 1))});
       }
-      points.pop_back();
-      body_ += "<polygon points=\"" + points + "\" fill=\"" + Colour(w[1]) + "\"/>";
+      Fill(std::move(points), Colour(w[1]));
     } else if (op == "disc") {
       need(4);
       Disc(Number(w[1]), Number(w[2]), Number(w[3]), Colour(w[4]));
     } else if (op == "semi") {
       need(4);
-      const double cx = Number(w[1]), cy = Number(w[2]), r = Number(w[3]);
-      body_ += "<path d=\"M" + Num(cx - r) + "," + Num(cy) + " A" + Num(r) + "," + Num(r) +
-               " 0 0 1 " + Num(cx + r) + "," + Num(cy) + " Z\" fill=\"" + Colour(w[4]) + "\"/>";
+      Polygon half;
+      Arc(half, Number(w[1]), Number(w[2]), Number(w[3]), 180, 360, kCircleSteps / 2);
+      Fill(std::move(half), Colour(w[4]));
     } else if (op == "ring") {
       need(5);
-      body_ += "<circle cx=\"" + Num(Number(w[1])) + "\" cy=\"" + Num(Number(w[2])) + "\" r=\"" +
-               Num(Number(w[3])) + "\" fill=\"none\" stroke=\"" + Colour(w[5]) +
-               "\" stroke-width=\"" + Num(Number(w[4])) + "\"/>";
+      // The band as one outline: the outer circle one way, the inner one back, so the
+      // middle winds to nothing and stays open.
+      const double cx = Number(w[1]), cy = Number(w[2]), r = Number(w[3]), t = Number(w[4]);
+      Polygon band;
+      Arc(band, cx, cy, r + t / 2, 0, 360, kCircleSteps);
+      Arc(band, cx, cy, r - t / 2, 360, 0, kCircleSteps);
+      Fill(std::move(band), Colour(w[5]));
     } else if (op == "star") {
       need(4);
       Star(Number(w[1]), Number(w[2]), Number(w[3]), Colour(w[4]), w.size() > 5 ? Number(w[5]) : 0);
     } else if (op == "cross") {
       need(4);
       const double x = Number(w[1]), y = Number(w[2]), t = Number(w[3]);
-      Rect(x - t / 2, 0, t, 40, Colour(w[4]));
-      Rect(0, y - t / 2, 60, t, Colour(w[4]));
+      Rect(x - t / 2, 0, t, kHeight, Colour(w[4]));
+      Rect(0, y - t / 2, kWidth, t, Colour(w[4]));
     } else if (op == "line") {
       need(6);
       Line(Number(w[1]), Number(w[2]), Number(w[3]), Number(w[4]), Number(w[5]), Colour(w[6]));
@@ -149,27 +215,39 @@ class Drawing {
     if (it == colours_.end()) Fail("unknown colour \"" + name + "\"");
     return it->second;
   }
+  // Every shape ends here: cut to the rounded outline, then written.
+  void Fill(Polygon shape, const std::string& c) {
+    const Polygon cut = CutToOutline(std::move(shape));
+    if (cut.size() < 3) return;
+    std::string points;
+    for (const Point& p : cut) points += Num(p.x) + "," + Num(p.y) + " ";
+    points.pop_back();
+    body_ += "<polygon points=\"" + points + "\" fill=\"" + c + "\"/>";
+  }
   void Rect(double x, double y, double w, double h, const std::string& c) {
-    body_ += "<rect x=\"" + Num(x) + "\" y=\"" + Num(y) + "\" width=\"" + Num(w) + "\" height=\"" +
-             Num(h) + "\" fill=\"" + c + "\"/>";
+    Fill({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}}, c);
   }
   void Disc(double cx, double cy, double r, const std::string& c) {
-    body_ += "<circle cx=\"" + Num(cx) + "\" cy=\"" + Num(cy) + "\" r=\"" + Num(r) + "\" fill=\"" +
-             c + "\"/>";
+    Polygon circle;
+    Arc(circle, cx, cy, r, 0, 360, kCircleSteps);
+    circle.pop_back();  // the last point is the first again
+    Fill(std::move(circle), c);
   }
+  // A stroke with square-cut ends, as an SVG line draws it.
   void Line(double x1, double y1, double x2, double y2, double t, const std::string& c) {
-    body_ += "<line x1=\"" + Num(x1) + "\" y1=\"" + Num(y1) + "\" x2=\"" + Num(x2) + "\" y2=\"" +
-             Num(y2) + "\" stroke=\"" + c + "\" stroke-width=\"" + Num(t) + "\"/>";
+    const double length = std::hypot(x2 - x1, y2 - y1);
+    if (length == 0) return;
+    const double nx = -(y2 - y1) / length * t / 2, ny = (x2 - x1) / length * t / 2;
+    Fill({{x1 + nx, y1 + ny}, {x2 + nx, y2 + ny}, {x2 - nx, y2 - ny}, {x1 - nx, y1 - ny}}, c);
   }
   void Star(double cx, double cy, double r, const std::string& c, double turn) {
-    std::string points;
+    Polygon points;
     for (int i = 0; i < 10; ++i) {
       const double a = (turn - 90.0 + 36.0 * i) * kPi / 180.0;
       const double rr = i % 2 == 0 ? r : r * 0.382;
-      points += Num(cx + rr * std::cos(a)) + "," + Num(cy + rr * std::sin(a)) + " ";
+      points.push_back({cx + rr * std::cos(a), cy + rr * std::sin(a)});
     }
-    points.pop_back();
-    body_ += "<polygon points=\"" + points + "\" fill=\"" + c + "\"/>";
+    Fill(std::move(points), c);
   }
   void Bands(const std::vector<std::string>& w, bool across) {
     std::vector<std::pair<std::string, double>> bands;
@@ -182,30 +260,26 @@ class Drawing {
       total += weight;
     }
     if (bands.empty()) Fail("bands need colours");
-    const double length = across ? 40.0 : 60.0;
+    const double length = across ? kHeight : kWidth;
     double at = 0;
     for (const auto& [c, weight] : bands) {
       const double size = length * weight / total;
       // A hair of overlap so no seam shows between bands.
       const double grow = &c == &bands.back().first ? 0.0 : 0.05;
       if (across) {
-        Rect(0, at, 60, size + grow, c);
+        Rect(0, at, kWidth, size + grow, c);
       } else {
-        Rect(at, 0, size + grow, 40, c);
+        Rect(at, 0, size + grow, kHeight, c);
       }
       at += size;
     }
   }
   // Drawn in the box's own 60 × 30 units and mapped into it, with no shape past its edges.
   void Jack(double x, double y, double w, double h) {
-    const auto at = [&](double px, double py) {
-      return Num(x + px * w / 60.0) + "," + Num(y + py * h / 30.0);
-    };
     const auto poly = [&](std::initializer_list<std::pair<double, double>> pts, const char* c) {
-      std::string points;
-      for (const auto& [px, py] : pts) points += at(px, py) + " ";
-      points.pop_back();
-      body_ += "<polygon points=\"" + points + "\" fill=\"" + c + "\"/>";
+      Polygon points;
+      for (const auto& [px, py] : pts) points.push_back({x + px * w / 60.0, y + py * h / 30.0});
+      Fill(std::move(points), c);
     };
     // A diagonal band of width t, corner to corner, cut square at the box's edges.
     const auto diagonals = [&](double t, const char* c) {
