@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -228,6 +232,119 @@ TEST(Node, KeptWorldPoseFollowsEveryMoveAboveIt) {
   expect_moved("the leaf is placed in the world");
   EXPECT_NEAR(leaf->position().x, 1.0f, 1e-5f);
   EXPECT_NEAR(leaf->position().y, 1.0f, 1e-5f);
+}
+
+// xorshift64*: the same sequence on every standard library.
+struct TreeRandom {
+  uint64_t state;
+  uint64_t Next() {
+    state ^= state >> 12;
+    state ^= state << 25;
+    state ^= state >> 27;
+    return state * 0x2545F4914F6CDD1Dull;
+  }
+  int Below(size_t n) { return static_cast<int>(Next() % n); }
+  float Between(float a, float b) {
+    return a + (b - a) * static_cast<float>(Next() >> 40) / static_cast<float>((1 << 24) - 1);
+  }
+};
+
+// The pose as the parents give it now, nothing kept: the walk the kept pose must match bit for
+// bit.
+Node::WorldPose WalkedPose(const Node& n) {
+  Node::WorldPose pose;
+  pose.position =
+      n.parent() != nullptr ? n.parent()->TransformPoint(n.local_position()) : n.local_position();
+  pose.scale = {1.0f, 1.0f};
+  for (const Node* m = &n; m != nullptr; m = m->parent()) {
+    pose.rotation += m->local_rotation();
+    pose.scale.x *= m->local_scale().x;
+    pose.scale.y *= m->local_scale().y;
+  }
+  return pose;
+}
+
+bool SameBits(const Node::WorldPose& a, const Node::WorldPose& b) {
+  return std::memcmp(&a.position, &b.position, sizeof a.position) == 0 &&
+         std::memcmp(&a.rotation, &b.rotation, sizeof a.rotation) == 0 &&
+         std::memcmp(&a.scale, &b.scale, sizeof a.scale) == 0;
+}
+
+bool IsUnder(const Node* n, const Node* top) {
+  for (; n != nullptr; n = n->parent()) {
+    if (n == top) return true;
+  }
+  return false;
+}
+
+// Runs of moves, reparenting (keeping the world place or not), new children, destruction and
+// reads in random order, interleaved so that moves meet subtrees still waiting to be read.
+// Whatever the order: the kept pose is the walked one, and a reader that kept a pose with its
+// version may trust it while the version is unchanged.
+TEST(Node, KeptPoseAndVersionHoldUnderRandomTreeEdits) {
+  for (uint64_t seed = 1; seed <= 200; ++seed) {
+    Engine engine;
+    Scene& scene = engine.scenes().active();
+    TreeRandom random{seed * 7919 + 1};
+    std::vector<Node*> nodes;
+    for (int i = 0; i < 3; ++i) nodes.push_back(scene.CreateRoot("root"));
+    struct Kept {
+      Node* node;
+      uint64_t version;
+      Node::WorldPose pose;
+    };
+    std::vector<Kept> kept;
+    for (int step = 0; step < 300; ++step) {
+      SCOPED_TRACE(testing::Message() << "seed " << seed << ", step " << step);
+      Node* n = nodes[random.Below(nodes.size())];
+      switch (random.Below(10)) {
+        case 0:
+          n->set_local_position({random.Between(-5, 5), random.Between(-5, 5), 0});
+          break;
+        case 1:
+          n->set_local_scale({random.Between(0.2f, 2), random.Between(0.2f, 2), 1});
+          break;
+        case 2:
+          n->mutable_local_rotation() += random.Between(-90, 90);
+          break;
+        case 3:
+          nodes.push_back(n->CreateChild("child"));
+          break;
+        case 4: {
+          Node* to = random.Below(4) == 0 ? nullptr : nodes[random.Below(nodes.size())];
+          if (!IsUnder(to, n)) n->SetParent(to, random.Below(2) == 0);
+          break;
+        }
+        case 5:
+          n->set_position({random.Between(-5, 5), random.Between(-5, 5), 0});
+          break;
+        case 6:
+          if (n->parent() != nullptr) {
+            Node::DestroyImmediate(n);
+            nodes.clear();
+            std::function<void(Node*)> gather = [&](Node* m) {
+              nodes.push_back(m);
+              for (const auto& c : m->children()) gather(c.get());
+            };
+            for (const auto& root : scene.roots()) gather(root.get());
+            std::erase_if(kept, [&](const Kept& k) {
+              return std::ranges::find(nodes, k.node) == nodes.end();
+            });
+          }
+          break;
+        default:
+          kept.push_back({n, n->pose_version(), n->world_pose()});
+          break;
+      }
+      for (const Kept& k : kept) {
+        if (k.node->pose_version() == k.version) {
+          ASSERT_TRUE(SameBits(WalkedPose(*k.node), k.pose)) << "moved under a kept version";
+        }
+      }
+      const Node* probe = nodes[random.Below(nodes.size())];
+      ASSERT_TRUE(SameBits(WalkedPose(*probe), probe->world_pose()));
+    }
+  }
 }
 
 TEST(Node, ReparentingKeepsWorldPositionWhenAsked) {

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <set>
+
 #include "platform/engine/engine.h"
 #include "platform/physics/collider_2d.h"
+#include "platform/physics/narrow_phase.h"
+#include "tests/physics/physics_test_util.h"
 
 namespace zv {
 namespace {
@@ -69,6 +75,139 @@ TEST(Collider2D, AHoldReadsEachPlaceOnceAndSwitchingStillCountsInsideIt) {
   const TransformHold next(world);  // a new hold reads the places again
   a->set_local_position({0, 0, 0});
   EXPECT_EQ(hits_at(0), 1);
+}
+
+// Where a node's collider sits by a fresh walk of its parents, nothing kept.
+Transform2D WalkedTransform(const Node& n) {
+  const Vec3 p =
+      n.parent() != nullptr ? n.parent()->TransformPoint(n.local_position()) : n.local_position();
+  Transform2D t{{p.x, p.y}, 0.0f, {1.0f, 1.0f}};
+  for (const Node* m = &n; m != nullptr; m = m->parent()) {
+    t.rotation += m->local_rotation();
+    t.scale.x *= m->local_scale().x;
+    t.scale.y *= m->local_scale().y;
+  }
+  return t;
+}
+
+bool IsUnder(const Node* n, const Node* top) {
+  for (; n != nullptr; n = n->parent()) {
+    if (n == top) return true;
+  }
+  return false;
+}
+
+// Random moves of colliders and of the nodes above them, reparenting, switching nodes and
+// components, reshaping, destroying, handing out as a pool does (off, new parent and place, on)
+// and holds opened and closed between them. Outside a hold every query finds exactly the
+// colliders that their nodes' places now give: none is left at a place it has left.
+TEST(Collider2D, QueriesSeeWhereNodesAreAfterRandomMovesSwitchesAndPooling) {
+  for (uint64_t seed = 1; seed <= 100; ++seed) {
+    Engine engine;
+    RegisterPhysicsComponents(engine.component_types());
+    Scene& scene = engine.scenes().active();
+    auto& world = Physics2D::World();
+    test::Random random(seed);
+    std::vector<Node*> nodes{scene.CreateRoot("a"), scene.CreateRoot("b")};
+    auto gather = [&] {
+      nodes.clear();
+      std::function<void(Node*)> add = [&](Node* m) {
+        nodes.push_back(m);
+        for (const auto& c : m->children()) add(c.get());
+      };
+      for (const auto& root : scene.roots()) add(root.get());
+    };
+    auto any_node = [&] {
+      return nodes[static_cast<size_t>(random.Int(0, static_cast<int>(nodes.size())))];
+    };
+    std::unique_ptr<TransformHold> hold;
+    std::vector<Collider*> found;
+    for (int step = 0; step < 300; ++step) {
+      SCOPED_TRACE(testing::Message() << "seed " << seed << ", step " << step);
+      Node* n = any_node();
+      auto* box = n->GetComponent<BoxCollider2D>();
+      switch (random.Int(0, 16)) {
+        case 0:
+          n->set_local_position({random.Float(-3, 3), random.Float(-3, 3), 0});
+          break;
+        case 1:
+          n->set_local_scale({random.Float(0.5f, 2), random.Float(0.5f, 2), 1});
+          break;
+        case 2:
+          n->mutable_local_rotation() += random.Float(-90, 90);
+          break;
+        case 3:
+        case 4: {
+          Node* c = n->CreateChild("box");
+          c->set_local_position({random.Float(-1, 1), random.Float(-1, 1), 0});
+          auto* added = c->AddComponent<BoxCollider2D>();
+          added->size = {random.Float(0.05f, 0.3f), random.Float(0.05f, 0.3f)};
+          added->RebuildShape();
+          nodes.push_back(c);
+          break;
+        }
+        case 5: {
+          Node* to = random.Chance(0.25f) ? nullptr : any_node();
+          if (!IsUnder(to, n)) n->SetParent(to, random.Chance(0.5f));
+          break;
+        }
+        case 6:
+          n->SetActive(!n->active_self());
+          break;
+        case 7:
+          if (hold) {
+            hold.reset();
+          } else {
+            hold = std::make_unique<TransformHold>(world);
+          }
+          break;
+        case 8:
+          n->set_position({random.Float(-3, 3), random.Float(-3, 3), 0});
+          break;
+        case 9:
+          if (box != nullptr) box->set_enabled(!box->enabled());
+          break;
+        case 10:
+          if (box != nullptr) {
+            box->size = {random.Float(0.05f, 0.5f), random.Float(0.05f, 0.5f)};
+            box->RebuildShape();
+          }
+          break;
+        case 11:
+          if (n->parent() != nullptr && nodes.size() > 6) {
+            Node::DestroyImmediate(n);
+            gather();
+          }
+          break;
+        case 12: {
+          n->SetActive(false);
+          if (Node* to = any_node(); !IsUnder(to, n)) n->SetParent(to);
+          n->set_position({random.Float(-3, 3), random.Float(-3, 3), 0});
+          n->SetActive(true);
+          break;
+        }
+        case 13:
+          (void)n->position();
+          break;
+        default:
+          world.OverlapCircleAll({random.Float(-3, 3), random.Float(-3, 3)}, random.Float(0, 2),
+                                 kAllLayers, found);
+          break;
+      }
+      if (hold) continue;  // a hold keeps the places it has seen, by design
+      const Vec2 at{random.Float(-4, 4), random.Float(-4, 4)};
+      const float radius = random.Float(0, 3);
+      world.OverlapCircleAll(at, radius, kAllLayers, found);
+      std::set<Collider*> expected;
+      for (Node* m : nodes) {
+        const auto* c = m->GetComponent<BoxCollider2D>();
+        if (c == nullptr || c->collider() == nullptr || !c->collider()->IsActive()) continue;
+        const WorldShape placed = PlaceShape(c->collider()->shape(), WalkedTransform(*m));
+        if (OverlapsCircle(placed, at, radius)) expected.insert(c->collider());
+      }
+      ASSERT_EQ(std::set<Collider*>(found.begin(), found.end()), expected);
+    }
+  }
 }
 
 TEST(Collider2D, PolygonAndCircleShapesFromTemplates) {
