@@ -22,7 +22,9 @@ constexpr int kSortingOrder = 1000;  // above every screen of the game
 constexpr float kScreenHalfHeight = 640.0f;
 // Banner sizes in reference units: the service's units at two reference units each.
 constexpr float kTopBannerHeight = 64.0f;
-constexpr float kSquareWidth = 540.0f, kSquareHeight = 450.0f;
+// The square banner sits at the foot of the screen, under the screens that show it (the
+// pause menu, the end-of-play screens, the lobby's popups), which all end above it.
+constexpr float kSquareWidth = 252.0f, kSquareHeight = 210.0f, kSquareMargin = 6.0f;
 
 // The top banner has a band of its own above the game, so it never hides the controls and
 // texts along the top of a screen: the band is kept while a top banner is loaded, shown or
@@ -68,7 +70,7 @@ struct AdService::Overlay {
     BuildBanner(node, "TopBanner", 720.0f, kTopBannerHeight, kScreenHalfHeight,
                 "Test advertisement");
     BuildBanner(node, "SquareBanner", kSquareWidth, kSquareHeight,
-                kScreenHalfHeight - kSquareHeight, "Test advertisement\n270 x 225");
+                kSquareMargin - kScreenHalfHeight, "Test\nadvertisement\n126 x 105");
     Node* full = node->CreateChild("FullScreen");
     // The cover takes every press beneath the advert.
     Sprite* cover = AddBox(full, "Cover", 720.0f, 1280.0f, {0.05f, 0.05f, 0.08f, 0.94f});

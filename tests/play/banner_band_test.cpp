@@ -106,6 +106,34 @@ TEST_P(BannerBand, TheTopBannerHidesNoControlOrTextOfThePlayScene) {
   EXPECT_TRUE(game.gamePausePanel->IsOpen());
 }
 
+// The square banner of the pause menu leaves every text and button of the menu uncovered.
+TEST_P(BannerBand, TheSquareBannerHidesNoControlOfThePauseMenu) {
+  zv::Node::DestroyImmediate(AdMgr::Instance()->node());
+  AdMgr::Instance()->Initialize(zv::AdServiceSettings{});
+  ASSERT_TRUE(d_.StartPlay(1, 0, 7));
+  ASSERT_TRUE(d_.WaitUntilCanAim());
+  zv::Node* square = h_.Find("TestAdvertisements/SquareBanner");
+  ASSERT_NE(square, nullptr);
+  ASSERT_TRUE(
+      h_.WaitFor([&] { return h_.Find("TestAdvertisements/TopBanner")->active_self(); }, 300));
+  Game& game = *d_.game();
+  game.OnClickPause();
+  ASSERT_TRUE(h_.WaitFor([&] { return square->active_self(); }, 300));
+  h_.Step(90);  // the menu has slid in
+
+  auto* square_root = square->GetComponentInParent<zv::UiRoot>();
+  const zv::Rect square_rect =
+      square->Find("Body")->GetComponent<zv::Sprite>()->ReferenceRect(*square_root);
+  EXPECT_TRUE(InWindow(square_rect));
+  std::vector<Area> controls;
+  auto* menu = dynamic_cast<zv::Component*>(game.gamePausePanel);
+  ASSERT_NE(menu, nullptr);
+  CollectControls(menu->node(), controls);
+  ASSERT_GT(controls.size(), 5u);
+  for (const Area& control : controls)
+    EXPECT_FALSE(Overlap(control.rect, square_rect)) << control.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, BannerBand,
                          ::testing::Values(WindowSize{546, 972}, WindowSize{720, 1280},
                                            WindowSize{1080, 1920}),
