@@ -57,19 +57,24 @@ class BannerBand : public ::testing::TestWithParam<WindowSize> {
            bottom_right.y <= GetParam().height;
   }
 
+  // Stage 1 at its aim with real test adverts (the harness starts its adverts empty), the
+  // top banner shown; the advertisement overlay's node `name`, or null.
+  zv::Node* PlayWithAdverts(const char* name) {
+    zv::Node::DestroyImmediate(AdMgr::Instance()->node());
+    AdMgr::Instance()->Initialize(zv::AdServiceSettings{});
+    if (!d_.StartPlay(1, 0, 7) || !d_.WaitUntilCanAim()) return nullptr;
+    zv::Node* top = h_.Find("TestAdvertisements/TopBanner");
+    if (top == nullptr || !h_.WaitFor([&] { return top->active_self(); }, 300)) return nullptr;
+    return h_.Find(std::string("TestAdvertisements/") + name);
+  }
+
   Harness h_;
   PlayDriver d_;
 };
 
 TEST_P(BannerBand, TheTopBannerHidesNoControlOrTextOfThePlayScene) {
-  // The harness starts its adverts empty; this run gets real test adverts.
-  zv::Node::DestroyImmediate(AdMgr::Instance()->node());
-  AdMgr::Instance()->Initialize(zv::AdServiceSettings{});
-  ASSERT_TRUE(d_.StartPlay(1, 0, 7));
-  ASSERT_TRUE(d_.WaitUntilCanAim());
-  zv::Node* banner = h_.Find("TestAdvertisements/TopBanner");
+  zv::Node* banner = PlayWithAdverts("TopBanner");
   ASSERT_NE(banner, nullptr);
-  ASSERT_TRUE(h_.WaitFor([&] { return banner->active_self(); }, 300));
   h_.Step();
 
   auto* banner_root = banner->GetComponentInParent<zv::UiRoot>();
@@ -108,14 +113,8 @@ TEST_P(BannerBand, TheTopBannerHidesNoControlOrTextOfThePlayScene) {
 
 // The square banner of the pause menu leaves every text and button of the menu uncovered.
 TEST_P(BannerBand, TheSquareBannerHidesNoControlOfThePauseMenu) {
-  zv::Node::DestroyImmediate(AdMgr::Instance()->node());
-  AdMgr::Instance()->Initialize(zv::AdServiceSettings{});
-  ASSERT_TRUE(d_.StartPlay(1, 0, 7));
-  ASSERT_TRUE(d_.WaitUntilCanAim());
-  zv::Node* square = h_.Find("TestAdvertisements/SquareBanner");
+  zv::Node* square = PlayWithAdverts("SquareBanner");
   ASSERT_NE(square, nullptr);
-  ASSERT_TRUE(
-      h_.WaitFor([&] { return h_.Find("TestAdvertisements/TopBanner")->active_self(); }, 300));
   Game& game = *d_.game();
   game.OnClickPause();
   ASSERT_TRUE(h_.WaitFor([&] { return square->active_self(); }, 300));
