@@ -11,6 +11,7 @@
 #include <spdlog/spdlog.h>
 
 #include "app/config_defaults.h"
+#include "app/frame_pass.h"
 #include "app/game_setup.h"
 #include "app/keyboard_events.h"
 #include "app/start_up.h"
@@ -150,9 +151,7 @@ int RunApplication(const AppOptions& options) {
         engine.Quit();
       }
       // Nothing is drawn while nobody can see it.
-      const bool hidden =
-          renderer->window() != nullptr && (SDL_GetWindowFlags(renderer->window()) &
-                                            (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
+      const bool hidden = WindowShowsNothing(renderer->window());
 
       const Uint64 now = SDL_GetPerformanceCounter();
       accumulator += double(now - last) / double(frequency);
@@ -162,16 +161,10 @@ int RunApplication(const AppOptions& options) {
       if (flat_out) accumulator = zv::Time::kLogicDelta;
       accumulator = std::min(accumulator, kMaxCatchUpFrames * double(zv::Time::kLogicDelta));
 
-      int due = static_cast<int>(accumulator / zv::Time::kLogicDelta);
-      for (int i = 0; i < due && !engine.quit_requested(); ++i) {
-        // Headless draws only the last frame (before the screenshot): the software surface is
-        // slow and only the screenshot sees it.
-        const bool last_headless = options.frames && logic_frames + 1 >= *options.frames;
-        engine.set_render_this_frame(options.headless ? last_headless : !hidden && i == due - 1);
-        engine.Step(zv::Time::kLogicDelta);
+      const int due = static_cast<int>(accumulator / zv::Time::kLogicDelta);
+      const FramePass pass{due, options.headless, options.frames, hidden};
+      for (int ran = RunFramePass(engine, pass, logic_frames); ran > 0; --ran)
         accumulator -= zv::Time::kLogicDelta;
-        if (options.frames && ++logic_frames >= *options.frames) engine.Quit();
-      }
       FollowTextInputWish(engine.input(), *renderer);
       if (!flat_out) {
         // Pace to the target rate (60 by default); the display refresh is not trusted.

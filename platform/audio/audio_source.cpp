@@ -41,6 +41,7 @@ void AudioSource::OnEnable() {
 void AudioSource::Play() {
   if (!clip) return;
   playing_ = true;
+  WakeLateUpdate();
   start_ = Now();
   channel_started_ = false;
   StartChannel();
@@ -49,6 +50,7 @@ void AudioSource::Play() {
 void AudioSource::PlayDelayed(float seconds) {
   if (!clip) return;
   playing_ = true;
+  WakeLateUpdate();
   start_ = Now() + std::max(0.0f, seconds);
   channel_started_ = false;
   if (seconds <= 0.0f) StartChannel();
@@ -95,6 +97,7 @@ void AudioSource::set_volume(float v) {
 void AudioSource::LateUpdate() {
   if (playing_ && !channel_started_ && Now() >= start_) StartChannel();
   if (playing_ && !is_playing()) playing_ = false;
+  if (!playing_) RestLateUpdate();  // until the next Play
 }
 
 void AudioSource::OnDisable() {

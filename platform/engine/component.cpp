@@ -16,6 +16,10 @@ void Component::set_enabled(bool enabled) {
   }
 }
 
+void Component::SetResting(bool late, bool resting) {
+  if (Engine* engine = Engine::current_or_null()) engine->SetResting(this, late, resting);
+}
+
 bool Component::is_active_and_enabled() const {
   return alive() && enabled_ && node_ != nullptr && node_->active_in_hierarchy();
 }

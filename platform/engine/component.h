@@ -49,6 +49,17 @@ class Component : public LiveObject {
   template <class T>
   T* GetComponent() const;
 
+ protected:
+  // A component whose Update (or LateUpdate) has nothing to do until a change of its own
+  // leaves the frame walks meanwhile: it rests in the hook that found nothing to do, and wakes
+  // where the work comes. Woken before the walk reaches its place, it runs that very frame, as
+  // it would have; it is not called twice in one frame. Enabling it again wakes it, and a rest
+  // before its first frame is ignored, so Start keeps its place.
+  void RestUpdate() { SetResting(false, true); }
+  void WakeUpdate() { SetResting(false, false); }
+  void RestLateUpdate() { SetResting(true, true); }
+  void WakeLateUpdate() { SetResting(true, false); }
+
  private:
   friend class Node;
   friend class Engine;
@@ -68,7 +79,11 @@ class Component : public LiveObject {
   bool enabled_called_ = false;  // OnEnable delivered and not yet matched by OnDisable
   bool update_unused_ = false;
   bool late_update_unused_ = false;
+  bool update_resting_ = false;
+  bool late_update_resting_ = false;
   uint64_t sequence_ = 0;  // creation order
+
+  void SetResting(bool late, bool resting);
 };
 
 }  // namespace zv

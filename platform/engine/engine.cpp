@@ -36,17 +36,20 @@ Engine& Engine::current() {
 
 int Engine::AddFrameHook(FrameHook hook, HookPhase phase) {
   const int id = next_hook_++;
-  hooks_[id] = {phase, std::move(hook)};
+  hooks_[id] = {phase, std::make_shared<const FrameHook>(std::move(hook))};
   return id;
 }
 
 void Engine::RunHooks(HookPhase phase) {
-  // Copy: a hook may add or remove hooks.
-  std::vector<FrameHook> due;
+  // Collected first: a hook may add or remove hooks. The list keeps its room between frames.
+  due_hooks_.clear();
   for (auto& [id, entry] : hooks_) {
-    if (entry.first == phase) due.push_back(entry.second);
+    if (entry.first == phase) due_hooks_.push_back(entry.second);
   }
-  for (auto& hook : due) hook(time_.delta, time_.unscaled_delta);
+  auto due = std::move(due_hooks_);
+  for (auto& hook : due) (*hook)(time_.delta, time_.unscaled_delta);
+  due.clear();
+  due_hooks_ = std::move(due);
 }
 
 void Engine::RemoveFrameHook(int id) {
@@ -64,9 +67,26 @@ void Engine::OnComponentDetached(Component* component) {
 
 void Engine::AddLive(Component* component) {
   const int order = component->execution_order();
+  component->update_resting_ = false;
+  component->late_update_resting_ = false;
   live_.Add(component, order);
   if (!component->update_unused_) updating_.Add(component, order);
   if (!component->late_update_unused_) late_updating_.Add(component, order);
+}
+
+void Engine::SetResting(Component* component, bool late, bool resting) {
+  bool& flag = late ? component->late_update_resting_ : component->update_resting_;
+  if (flag == resting) return;
+  // Not live: enabling wakes it anyway. Not started: its first visit still has to come.
+  if (!component->enabled_called_ || (resting && !component->started_)) return;
+  if (late ? component->late_update_unused_ : component->update_unused_) return;
+  flag = resting;
+  LiveSet& set = late ? late_updating_ : updating_;
+  if (resting) {
+    set.Remove(component, component->execution_order());
+  } else {
+    set.Add(component, component->execution_order());
+  }
 }
 
 void Engine::RemoveLive(Component* component) {

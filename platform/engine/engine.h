@@ -91,6 +91,7 @@ class Engine {
   void OnComponentDetached(Component* component);
   void ActivateComponent(Component* component);  // Awake (once) and OnEnable
   void DeactivateComponent(Component* component);
+  void SetResting(Component* component, bool late, bool resting);
   void QueueDestroy(Node* node);
 
  private:
@@ -127,7 +128,9 @@ class Engine {
   std::vector<Ref<Node>> destroy_queue_;
   int batch_depth_ = 0;
   std::vector<Ref<Component>> batch_pending_;
-  std::map<int, std::pair<HookPhase, FrameHook>> hooks_;
+  // Shared, so a frame's run holds the hooks it calls while one of them removes another.
+  std::map<int, std::pair<HookPhase, std::shared_ptr<const FrameHook>>> hooks_;
+  std::vector<std::shared_ptr<const FrameHook>> due_hooks_;
   int next_hook_ = 1;
 };
 

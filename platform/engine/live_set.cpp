@@ -13,9 +13,11 @@ auto FindSlot(List& list, uint64_t sequence) {
 }  // namespace
 
 void LiveSet::Add(Component* component, int order) {
-  List& list = lists_[order];
+  Order& entry = lists_[order];
+  List& list = entry.slots;
   auto it = FindSlot(list, component->sequence_);
   if (it != list.end() && it->sequence == component->sequence_) {
+    if (it->component == nullptr) --entry.holes;
     it->component = component;  // its old slot is still there
     return;
   }
@@ -31,9 +33,11 @@ void LiveSet::Remove(Component* component, int order) {
   std::erase_if(joining_, [component](const auto& j) { return j.first == component; });
   auto found = lists_.find(order);
   if (found == lists_.end()) return;
-  auto it = FindSlot(found->second, component->sequence_);
-  if (it != found->second.end() && it->component == component) {
+  List& list = found->second.slots;
+  auto it = FindSlot(list, component->sequence_);
+  if (it != list.end() && it->component == component) {
     it->component = nullptr;
+    ++found->second.holes;
     needs_compact_ = true;
   }
 }
@@ -41,8 +45,13 @@ void LiveSet::Remove(Component* component, int order) {
 void LiveSet::Compact() {
   if (!needs_compact_) return;
   needs_compact_ = false;
-  for (auto& [order, list] : lists_) {
-    std::erase_if(list, [](const Slot& slot) { return slot.component == nullptr; });
+  for (auto& [order, entry] : lists_) {
+    if (entry.holes == 0 || entry.holes * 4 < entry.slots.size()) {
+      needs_compact_ |= entry.holes != 0;
+      continue;
+    }
+    entry.holes = 0;
+    std::erase_if(entry.slots, [](const Slot& slot) { return slot.component == nullptr; });
   }
 }
 

@@ -34,7 +34,14 @@ class LiveSet {
     Component* component = nullptr;
   };
   using List = std::vector<Slot>;
-  std::map<int, List> lists_;
+  // One list per execution order. Emptied slots are skipped by the walks and dropped once they
+  // are a quarter of their list: compacting every frame a ball is pooled would walk the whole
+  // set (it holds every enabled component) for one hole.
+  struct Order {
+    List slots;
+    size_t holes = 0;
+  };
+  std::map<int, Order> lists_;
   const List* walking_ = nullptr;
   size_t walking_index_ = 0;
   std::vector<std::pair<Component*, int>> joining_;
@@ -43,7 +50,8 @@ class LiveSet {
 
 template <class Visit, class Keep>
 void LiveSet::ForEach(Visit&& visit, Keep&& keep) {
-  for (auto& [order, list] : lists_) {
+  for (auto& [order, entry] : lists_) {
+    List& list = entry.slots;
     walking_ = &list;
     // Index loop: members added during the walk may be inserted after this slot.
     for (size_t i = 0; i < list.size(); ++i) {
@@ -54,13 +62,16 @@ void LiveSet::ForEach(Visit&& visit, Keep&& keep) {
       // Still in its slot, so not destroyed: keep may look at it.
       if (list[i].component == c && !keep(c)) {
         list[i].component = nullptr;
+        ++entry.holes;
         needs_compact_ = true;
       }
     }
     walking_ = nullptr;
-    auto joining = std::move(joining_);
-    joining_.clear();
-    for (auto [c, at] : joining) Add(c, at);
+    if (!joining_.empty()) {
+      auto joining = std::move(joining_);
+      joining_.clear();
+      for (auto [c, at] : joining) Add(c, at);
+    }
   }
 }
 

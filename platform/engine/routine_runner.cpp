@@ -125,11 +125,11 @@ void RoutineRunner::ResumeEndOfFrame() {
 
 void RoutineRunner::Sweep() {
   if (depth_ > 0) return;
+  const auto live = [](const auto& t) { return t->running || !(t->finished || t->stopped); };
+  if (std::all_of(tasks_.begin(), tasks_.end(), live)) return;  // most frames end none
   // Destroying a frame may run destructors that stop other routines; collect first.
   std::vector<std::unique_ptr<Task>> dead;
-  auto keep = std::stable_partition(tasks_.begin(), tasks_.end(), [](const auto& t) {
-    return t->running || !(t->finished || t->stopped);
-  });
+  auto keep = std::stable_partition(tasks_.begin(), tasks_.end(), live);
   std::move(keep, tasks_.end(), std::back_inserter(dead));
   tasks_.erase(keep, tasks_.end());
   ++depth_;

@@ -88,10 +88,19 @@ Clock::TimePoint SystemClock::Now() const {
 }
 
 int64_t SystemClock::UtcOffsetSeconds(TimePoint at) const {
+  // The offset is a function of the whole second, and the game asks for it several times a
+  // frame: the time-zone conversion runs once a second a thread.
+  thread_local std::time_t cached_seconds = 0;
+  thread_local int64_t cached_offset = 0;
+  thread_local bool cached = false;
   const std::time_t seconds = std::chrono::system_clock::to_time_t(at);
+  if (cached && seconds == cached_seconds) return cached_offset;
   std::tm local{};
   localtime_r(&seconds, &local);
-  return local.tm_gmtoff;
+  cached_seconds = seconds;
+  cached_offset = local.tm_gmtoff;
+  cached = true;
+  return cached_offset;
 }
 
 void ManualClock::SetLocal(const CivilTime& local) {

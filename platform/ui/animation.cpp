@@ -178,6 +178,7 @@ bool Animation::Play(const std::string& name) {
   }
   it->second.enabled = true;
   may_play_ = true;
+  WakeLateUpdate();
   Apply(it->second, it->second.time);
   return true;
 }
@@ -218,6 +219,7 @@ void Animation::LateUpdate() {
   // Most clips rest (a board's bricks play theirs once, as they appear).
   if (!is_playing()) {
     may_play_ = false;
+    RestLateUpdate();  // until the next Play
     return;
   }
   const Time& t = Engine::current().time();

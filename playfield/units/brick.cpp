@@ -257,6 +257,7 @@ void Brick::ChangeBlockImg(int n, int _blocktype, bool imgchange, bool imgchange
     is_img_ToColor = target;
     if (imgchangeani) {
       is_img_change = true;
+      WakeUpdate();
     } else {
       SetBodyColor(target);
     }
@@ -266,7 +267,10 @@ void Brick::ChangeBlockImg(int n, int _blocktype, bool imgchange, bool imgchange
 }
 
 void Brick::Update() {
-  if (!is_img_change) return;
+  if (!is_img_change) {
+    RestUpdate();  // until the next colour change
+    return;
+  }
   is_img_playtime += zv::Engine::current().time().delta;
   const float f = std::clamp(is_img_playtime * 5.0f, 0.0f, 1.0f);
   SetBodyColor(MoveTowards(GetSpritecolor(), is_img_ToColor, f));

@@ -1,0 +1,148 @@
+// The frame walks: components that rest while idle, and the order of the walk while
+// components leave and join it.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/engine.h"
+
+namespace zv {
+namespace {
+
+// Idle until given work; rests in the hook that found none.
+struct Idler : Component {
+  std::vector<std::string>* log = nullptr;
+  std::string id;
+  int work = 0;       // frames of Update work left
+  int late_work = 0;  // frames of LateUpdate work left
+  int updates = 0;    // every call, idle or not
+  void Give(int frames) {
+    work = frames;
+    WakeUpdate();
+  }
+  void RestNow() { RestUpdate(); }
+  void GiveLate(int frames) {
+    late_work = frames;
+    WakeLateUpdate();
+  }
+  void Start() override { log->push_back(id + ":Start"); }
+  void Update() override {
+    ++updates;
+    if (work == 0) {
+      RestUpdate();
+      return;
+    }
+    --work;
+    log->push_back(id + ":Update");
+  }
+  void LateUpdate() override {
+    if (late_work == 0) {
+      RestLateUpdate();
+      return;
+    }
+    --late_work;
+    log->push_back(id + ":LateUpdate");
+  }
+};
+
+// Hands work to others from its own Update, as a controller hitting bricks does.
+struct Giver : Component {
+  std::vector<Idler*> on_update;
+  void Update() override {
+    for (Idler* i : on_update) i->Give(1);
+    on_update.clear();
+  }
+};
+
+struct Fixture {
+  std::vector<std::string> log;
+  Engine engine;
+  Idler* Make(const std::string& id) {
+    auto* i = engine.scenes().active().CreateRoot(id)->AddComponent<Idler>();
+    i->log = &log;
+    i->id = id;
+    return i;
+  }
+  Giver* MakeGiver() { return engine.scenes().active().CreateRoot("giver")->AddComponent<Giver>(); }
+  std::vector<std::string> Step() {
+    log.clear();
+    engine.Step();
+    return log;
+  }
+};
+
+using Log = std::vector<std::string>;
+
+TEST(FrameWalk, ARestingComponentRunsOnlyOnceWokenAndInItsPlace) {
+  Fixture f;
+  Idler* a = f.Make("a");
+  Giver* giver = f.MakeGiver();
+  Idler* b = f.Make("b");
+  // A rest asked for before the first frame is ignored: Start and the first Update still come.
+  a->work = 1;
+  a->RestNow();
+  EXPECT_EQ(f.Step(), (Log{"a:Start", "a:Update", "b:Start"}));
+  EXPECT_EQ(f.Step(), Log{});
+  EXPECT_EQ(f.Step(), Log{});
+  EXPECT_EQ(a->updates, 2);  // resting since its first idle frame
+  EXPECT_EQ(b->updates, 1);
+
+  // Woken from before the walk: both run this frame, in creation order.
+  b->Give(1);
+  a->Give(2);
+  EXPECT_EQ(f.Step(), (Log{"a:Update", "b:Update"}));
+  EXPECT_EQ(f.Step(), (Log{"a:Update"}));
+  EXPECT_EQ(f.Step(), Log{});
+
+  // Woken during the walk: the one still ahead runs this frame; the one passed already waits
+  // for the next frame and is not called twice.
+  giver->on_update = {a, b};
+  EXPECT_EQ(f.Step(), (Log{"b:Update"}));
+  const int a_updates = a->updates;
+  EXPECT_EQ(f.Step(), (Log{"a:Update"}));
+  EXPECT_EQ(a->updates, a_updates + 1);
+
+  // The late walk rests and wakes on its own.
+  b->GiveLate(1);
+  EXPECT_EQ(f.Step(), (Log{"b:LateUpdate"}));
+  EXPECT_EQ(f.Step(), Log{});
+}
+
+TEST(FrameWalk, EnablingAgainWakesAComponent) {
+  Fixture f;
+  Idler* a = f.Make("a");
+  f.Step();
+  f.Step();
+  const int idle = a->updates;
+  a->node()->SetActive(false);
+  a->node()->SetActive(true);
+  a->work = 1;  // set without waking: the first frame after enabling finds it
+  EXPECT_EQ(f.Step(), (Log{"a:Update"}));
+  EXPECT_EQ(a->updates, idle + 1);
+}
+
+// Components leaving and joining in any mix keep the walk in creation order, however long
+// their emptied places linger.
+TEST(FrameWalk, WalkKeepsCreationOrderWhileComponentsLeaveAndJoin) {
+  Fixture f;
+  std::vector<Idler*> all;
+  for (int i = 0; i < 24; ++i) all.push_back(f.Make(std::to_string(i)));
+  f.Step();
+  for (int round = 0; round < 6; ++round) {
+    Log want;
+    for (int i = 0; i < 24; ++i) {
+      const bool shown = (i * 7 + round * 5) % 3 != 0;
+      all[i]->node()->SetActive(shown);
+      if (shown && (i + round) % 2 == 0) {
+        all[i]->Give(1);
+        want.push_back(all[i]->id + ":Update");
+      }
+    }
+    SCOPED_TRACE(round);
+    EXPECT_EQ(f.Step(), want);
+  }
+}
+
+}  // namespace
+}  // namespace zv
