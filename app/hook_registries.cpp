@@ -4,6 +4,7 @@
 
 #include "core/account.h"
 #include "core/global_variables.h"
+#include "core/player_notices.h"
 #include "core/save_data_cloud.h"
 #include "core/save_data_utility.h"
 #include "menus/achieve_ment_panel.h"
@@ -21,6 +22,7 @@
 #include "online/ranking_ui.h"
 #include "platform/audio/audio_device.h"
 #include "platform/engine/engine.h"
+#include "platform/os/os_services.h"
 #include "play/game.h"
 #include "play/play_hooks.h"
 #include "play/play_screens.h"
@@ -228,4 +230,5 @@ void FillHookRegistries() {
   FillAdMgrHooks(CurrentAdMgrHooks() = {});
   FillConsentSettingHooks(CurrentSettingHooks());
   FillMenuScreens(CurrentMenuScreens() = {});
+  zv::CurrentUrlOpenHooks() = {[] { PostPlayerNotice(notice_keys::kLinkUnopenable); }};
 }

@@ -10,5 +10,6 @@
 //   AdMgrHooks (online/ad_mgr.h)          the scene refresh of the advertisement upkeep
 //   RankingUiHooks (online/ranking_ui.h)  the screens the ranking exchanges open
 //   MenuScreens (screens/menu_screens.h)  the menus' screens that screens/ opens
+//   UrlOpenHooks (platform/os/os_services.h)  telling the player a link did not open
 // Tests assign single members, or {} to clear a registry.
 void FillHookRegistries();

@@ -24,6 +24,7 @@ inline constexpr std::string_view kSaveFailed = "notice_save_failed";
 inline constexpr std::string_view kFontsMissing = "notice_fonts_missing";
 inline constexpr std::string_view kStageMapUnusable = "notice_stage_map_unusable";
 inline constexpr std::string_view kGameDataDamaged = "notice_game_data_damaged";
+inline constexpr std::string_view kLinkUnopenable = "notice_link_unopenable";
 }  // namespace notice_keys
 
 class PlayerNotices {

@@ -124,6 +124,6 @@ void VersionCheckManager::ClickBtn() {
   std::string url(config_keys::kAppStoreUrlDefault);
   if (AppContext* context = AppContext::current())
     url = context->config().GetString(std::string(config_keys::kAppStoreUrl));
-  zv::OsServices::Current().OpenUrl(url);
-  zv::Engine::current().Quit();
+  // Without the store page the player stays to read why, instead of the game just ending.
+  if (zv::OsServices::Current().OpenUrl(url)) zv::Engine::current().Quit();
 }

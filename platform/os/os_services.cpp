@@ -73,12 +73,22 @@ bool OsServices::HasSystemFeature(std::string_view name) const {
   return false;
 }
 
+UrlOpenHooks& CurrentUrlOpenHooks() {
+  static UrlOpenHooks hooks;
+  return hooks;
+}
+
 bool OsServices::OpenUrl(const std::string& url) {
+  bool opened = false;
   if (!IsOpenableUrl(url)) {
     spdlog::warn("refused to open a link that is not http, https or mailto");
-    return false;
+  } else {
+    opened = opener_->Launch(url);
+    if (!opened) spdlog::warn("a link could not be opened: its handler did not start");
   }
-  return opener_->Launch(url);
+  if (!opened)
+    if (const auto& tell = CurrentUrlOpenHooks().on_failure) tell();
+  return opened;
 }
 
 void OsServices::SetKeepAwake(bool on) {

@@ -4,6 +4,7 @@
 // desktop defaults), system features such as PC play, opening links and keeping the screen
 // awake. The app makes one from its settings and installs it; without one a default object
 // with desktop defaults answers.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,12 @@ struct OsSettings {
   // that asks nothing).
   std::string notification_permission = "grant";
 };
+
+// What the game does when a link could not be opened (it tells the player); quiet while empty.
+struct UrlOpenHooks {
+  std::function<void()> on_failure;
+};
+UrlOpenHooks& CurrentUrlOpenHooks();
 
 struct SafeArea {
   int x = 0, y = 0, width = 0, height = 0;
@@ -56,7 +63,8 @@ class OsServices {
   // Asks for permission to post notifications: the answer, or none when no question is shown.
   std::optional<bool> RequestNotificationPermission() const;
 
-  // Opens an http, https or mailto link; false (and a log line) for any other text.
+  // Opens an http, https or mailto link. False, with a log line and the failure hook, for any
+  // other text or when the handler cannot be started.
   bool OpenUrl(const std::string& url);
   UrlOpener& opener() { return *opener_; }
   // Where shared text goes; SDL's clipboard unless another was set.

@@ -45,7 +45,8 @@ bool XdgUrlOpener::Launch(const std::string& url) {
   }
   std::thread([pid] {
     int status = 0;
-    waitpid(pid, &status, 0);
+    if (waitpid(pid, &status, 0) == pid && (!WIFEXITED(status) || WEXITSTATUS(status) != 0))
+      spdlog::warn("xdg-open could not open a link (status {})", status);
   }).detach();
   return true;
 }

@@ -24,14 +24,16 @@ class XdgUrlOpener : public UrlOpener {
   bool Launch(const std::string& url) override;
 };
 
-// Keeps the links instead of opening them.
+// Keeps the links instead of opening them; with `fail` set it starts nothing and says so.
 class RecordingUrlOpener : public UrlOpener {
  public:
   bool Launch(const std::string& url) override {
+    if (fail) return false;
     opened.push_back(url);
     return true;
   }
   std::vector<std::string> opened;
+  bool fail = false;
 };
 
 }  // namespace zv

@@ -1,5 +1,7 @@
 #include "core/current_prefs.h"
 #include "core/global_define.h"
+#include "core/message_box_panel.h"
+#include "core/player_notices.h"
 #include "menus/setting_hooks.h"
 #include "online/push_mgr.h"
 #include "platform/store/preference_store.h"
@@ -76,6 +78,28 @@ TEST_F(SettingPanel, PrivacyOptionsTakeThePlaceOfTheStorePageWhereRequired) {
   EXPECT_FALSE(Shown(std::string(kRoot) + GameSettingPanel::kGdpr));
   EXPECT_TRUE(Press("Group_Content/Sprite_Background/Button_Review"));
   EXPECT_EQ(opened(), std::vector<std::string>{GlobalDefine::APP_STORE_URL});
+}
+
+// Without a program to open the store page the player is told, each time, in the current
+// language, and the settings stay as they were.
+TEST_F(SettingPanel, AStorePageThatCannotOpenIsToldEachTime) {
+  static_cast<zv::RecordingUrlOpener&>(os_.opener()).fail = true;
+  ASSERT_TRUE(zv::Localization::SetLanguage("AR"));
+  Open();
+  const std::string told = zv::Localization::Get(std::string(notice_keys::kLinkUnopenable), "AR");
+  auto box = [this]() { return dynamic_cast<MessageBoxPanel*>(Top()); };
+  for (int press = 0; press < 2; ++press) {
+    SCOPED_TRACE(press);
+    EXPECT_TRUE(Press("Group_Content/Sprite_Background/Button_Review"));
+    ASSERT_TRUE(h.WaitFor([&] { return box() != nullptr; }, 180));
+    EXPECT_EQ(box()->messageLabel->text, told);
+    box()->SetResult(RT::Ok);
+    EXPECT_TRUE(h.WaitFor([&] { return Top() == panel_.get(); }, 120));
+    h.Step(30);  // the box fades out
+  }
+  EXPECT_TRUE(opened().empty());
+  EXPECT_TRUE(answers.empty());
+  zv::Localization::SetLanguage("US");
 }
 
 // The toggle has flipped when it reports: one press turns both off, the next both on.

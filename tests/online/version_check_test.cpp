@@ -3,7 +3,9 @@
 
 #include <set>
 
+#include "core/app_context.h"
 #include "core/config_keys.h"
+#include "core/player_notices.h"
 #include "online/version_check_manager.h"
 #include "platform/os/os_services.h"
 #include "platform/ui/label.h"
@@ -68,6 +70,21 @@ TEST(VersionCheck, TooOldShowsTheUpdatePopupWhichOpensTheStoreAndQuits) {
   EXPECT_EQ(run.urls().opened,
             std::vector<std::string>{std::string(config_keys::kAppStoreUrlDefault)});
   EXPECT_TRUE(run.rig.h.engine().quit_requested());
+}
+
+// A store page that cannot open leaves the popup up with a notice, rather than ending the game.
+TEST(VersionCheck, AnUpdatePageThatCannotOpenKeepsTheGameAndSaysSo) {
+  ranking_peer::Options opt;
+  opt.script.version_error = ranking_peer::code::LowVersion;
+  VersionCheckRun run(opt);
+  run.urls().fail = true;
+  ASSERT_GE(run.rig.StepUntil([&] { return run.rig.account->Connected_Server == 2; }, 600), 0);
+  run.rig.StepFrames(120);
+  ASSERT_TRUE(run.rig.h.Press(VersionCheckManager::kPopupButtonPath));
+  run.rig.StepFrames(2);
+  EXPECT_FALSE(run.rig.h.engine().quit_requested());
+  EXPECT_TRUE(AppContext::current()->notices().WasPosted(notice_keys::kLinkUnopenable));
+  EXPECT_EQ(run.scene(), "Start_VersionCheck");
 }
 
 // No verdict: the scene goes on after the exchange's limits; only a connection without a
