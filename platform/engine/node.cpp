@@ -10,23 +10,37 @@
 namespace zv {
 
 namespace {
-Vec2 Rotate(Vec2 v, float degrees) {
-  if (degrees == 0.0f) return v;
-  const float r = degrees * (std::numbers::pi_v<float> / 180.0f);
-  const float c = std::cos(r);
-  const float s = std::sin(r);
-  return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
-
 // Scaling by exactly 1 changes no bit, so it is left out: most nodes have unit scale, and
-// the ball's every step walks its parents both ways.
+// the ball's every step goes through its parents both ways.
 float Scaled(float v, float s) {
   return s == 1.0f ? v : v * s;
 }
 float Unscaled(float v, float s) {
   return s == 1.0f ? v : v / s;
 }
+void Turn(float degrees, float& c, float& s) {
+  const float r = degrees * (std::numbers::pi_v<float> / 180.0f);
+  c = std::cos(r);
+  s = std::sin(r);
+}
 }  // namespace
+
+// A plain step is the general one with the operations that change no bit left out: a scale
+// of exactly 1 and no turn.
+Vec3 Node::ChainStep::Forward(Vec3 p) const {
+  if (plain) return {p.x + position.x, p.y + position.y, p.z + position.z};
+  Vec2 v{Scaled(p.x, scale.x), Scaled(p.y, scale.y)};
+  if (turned) v = {v.x * cos - v.y * sin, v.x * sin + v.y * cos};
+  return {v.x + position.x, v.y + position.y, Scaled(p.z, scale.z) + position.z};
+}
+
+Vec3 Node::ChainStep::Back(Vec3 p) const {
+  if (plain) return {p.x - position.x, p.y - position.y, p.z - position.z};
+  Vec2 d{p.x - position.x, p.y - position.y};
+  if (turned) d = {d.x * cos_back - d.y * sin_back, d.x * sin_back + d.y * cos_back};
+  return {Unscaled(d.x, divisor.x), Unscaled(d.y, divisor.y),
+          Unscaled(p.z - position.z, divisor.z)};
+}
 
 Node::Node(std::string name) : name_(std::move(name)) {}
 
@@ -90,23 +104,16 @@ void Node::PropagateActivation(bool now_active) {
 
 Vec3 Node::TransformPoint(Vec3 local) const {
   Vec3 p = local;
-  for (const Node* n = this; n != nullptr; n = n->parent_) {
-    Vec2 scaled{Scaled(p.x, n->local_scale_.x), Scaled(p.y, n->local_scale_.y)};
-    Vec2 rotated = Rotate(scaled, n->local_rotation_);
-    p = Vec3{rotated.x + n->local_position_.x, rotated.y + n->local_position_.y,
-             Scaled(p.z, n->local_scale_.z) + n->local_position_.z};
-  }
+  for (const ChainStep& step : Chain()) p = step.Forward(p);
   return p;
 }
 
 Vec3 Node::InverseTransformPoint(Vec3 world) const {
-  Vec3 p = parent_ != nullptr ? parent_->InverseTransformPoint(world) : world;
-  Vec2 d{p.x - local_position_.x, p.y - local_position_.y};
-  d = Rotate(d, -local_rotation_);
-  const float sx = local_scale_.x != 0.0f ? local_scale_.x : 1.0f;
-  const float sy = local_scale_.y != 0.0f ? local_scale_.y : 1.0f;
-  const float sz = local_scale_.z != 0.0f ? local_scale_.z : 1.0f;
-  return {Unscaled(d.x, sx), Unscaled(d.y, sy), Unscaled(p.z - local_position_.z, sz)};
+  // From the root down to this node.
+  const std::vector<ChainStep>& chain = Chain();
+  Vec3 p = world;
+  for (auto step = chain.rbegin(); step != chain.rend(); ++step) p = step->Back(p);
+  return p;
 }
 
 void Node::set_position(Vec3 world) {
@@ -125,25 +132,54 @@ void Node::Moved() {
 void Node::ComputeWorldPose() const {
   // Each parent's transform is applied in turn, from the nearest: the order of the roundings
   // of position() = parent->TransformPoint(local_position()), which this must match bit for
-  // bit. Hence no parent's pose is reused.
+  // bit. Hence no parent's pose is reused, only its chain. Working the chain out makes the
+  // parents' poses current, so a move above must reach this node's pose again.
   WorldPose pose;
   pose.position = local_position_;
   pose.rotation = 0.0f + local_rotation_;
   pose.scale = {1.0f * local_scale_.x, 1.0f * local_scale_.y};
   subtree_stale_ = false;
-  for (const Node* n = parent_; n != nullptr; n = n->parent_) {
-    const Vec2 scaled{Scaled(pose.position.x, n->local_scale_.x),
-                      Scaled(pose.position.y, n->local_scale_.y)};
-    const Vec2 rotated = Rotate(scaled, n->local_rotation_);
-    pose.position = Vec3{rotated.x + n->local_position_.x, rotated.y + n->local_position_.y,
-                         Scaled(pose.position.z, n->local_scale_.z) + n->local_position_.z};
-    pose.rotation += n->local_rotation_;
-    pose.scale.x *= n->local_scale_.x;
-    pose.scale.y *= n->local_scale_.y;
-    n->subtree_stale_ = false;  // a move above must reach this node's pose again
+  if (parent_ != nullptr) {
+    for (const ChainStep& step : parent_->Chain()) {
+      pose.position = step.Forward(pose.position);
+      // The sum of the turns starts as 0 + a turn, so it is never -0, and adding a zero turn
+      // or multiplying by a unit scale changes no bit.
+      if (step.plain) continue;
+      pose.rotation += step.rotation;
+      pose.scale.x *= step.scale.x;
+      pose.scale.y *= step.scale.y;
+    }
   }
   pose_ = pose;
   pose_valid_ = true;
+}
+
+const std::vector<Node::ChainStep>& Node::Chain() const {
+  // Kept with the pose: a move of this node or of one above it changes pose_version_.
+  world_pose();
+  if (!chain_.empty() && chain_version_ == pose_version_) return chain_;
+  ChainStep own;
+  own.position = local_position_;
+  own.scale = local_scale_;
+  own.divisor = {local_scale_.x != 0.0f ? local_scale_.x : 1.0f,
+                 local_scale_.y != 0.0f ? local_scale_.y : 1.0f,
+                 local_scale_.z != 0.0f ? local_scale_.z : 1.0f};
+  own.rotation = local_rotation_;
+  own.turned = local_rotation_ != 0.0f;
+  own.plain =
+      !own.turned && local_scale_.x == 1.0f && local_scale_.y == 1.0f && local_scale_.z == 1.0f;
+  if (own.turned) {
+    Turn(local_rotation_, own.cos, own.sin);
+    Turn(-local_rotation_, own.cos_back, own.sin_back);
+  }
+  chain_.clear();
+  chain_.push_back(own);
+  if (parent_ != nullptr) {
+    const std::vector<ChainStep>& above = parent_->Chain();
+    chain_.insert(chain_.end(), above.begin(), above.end());
+  }
+  chain_version_ = pose_version_;
+  return chain_;
 }
 
 Scene* Node::scene() const {

@@ -138,6 +138,25 @@ class Node : public LiveObject {
   void Moved();
   void ComputeWorldPose() const;
 
+  // One node's local transform as a point passes through it on its way to the world, its turn
+  // worked out once. A node's chain is its own step and those of all its parents, nearest
+  // first, kept while its pose is: a child's pose and a world placement then read one small
+  // array in place of a walk over the parents, doing the same float operations in the same
+  // order.
+  struct ChainStep {
+    Vec3 position;
+    Vec3 scale;
+    Vec3 divisor;  // the scale a point is divided by on its way back (0 counts as 1)
+    float rotation = 0.0f;
+    float cos = 1.0f, sin = 0.0f;            // of the rotation
+    float cos_back = 1.0f, sin_back = 0.0f;  // of its opposite
+    bool turned = false;
+    bool plain = false;  // unit scale and no turn: a move alone
+    Vec3 Forward(Vec3 p) const;
+    Vec3 Back(Vec3 p) const;
+  };
+  const std::vector<ChainStep>& Chain() const;
+
   Vec3 local_position_;
   Vec3 local_scale_{1.0f, 1.0f, 1.0f};
   float local_rotation_ = 0.0f;
@@ -147,6 +166,8 @@ class Node : public LiveObject {
   // pose_version_ since it was last read: a move then needs to look no further.
   mutable bool subtree_stale_ = true;
   uint64_t pose_version_ = 0;
+  mutable std::vector<ChainStep> chain_;
+  mutable uint64_t chain_version_ = 0;  // the pose_version_ the chain was made at
   std::string name_;
   bool active_ = true;
   bool destroying_ = false;

@@ -28,14 +28,6 @@ int StageStartBalls(int stage) {
   return 132;
 }
 
-int HighestPowerLeft(const std::map<int, int>& balls) {
-  for (int k = Game::m_fireball_type_Max; k >= 1; --k) {
-    auto it = balls.find(k);
-    if (it != balls.end() && it->second > 0) return k;
-  }
-  return 1;
-}
-
 }  // namespace
 
 void Game::CalCulateFireBallCount() {
@@ -148,7 +140,7 @@ void Game::ChangeBallSize() {
   }
   if (refelctBall != nullptr) refelctBall->ChangeScale(code);
 
-  const int p = HighestPowerLeft(m_fireball_typeDic);
+  const int p = GetNextFireBallType2();
   if (dummyBall != nullptr) ChangeDummyImg(code, p);
   if (refelctBall != nullptr) ChangeRefelctImg(code, p);
 }

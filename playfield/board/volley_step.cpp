@@ -5,6 +5,7 @@
 #include "playfield/board/volley_step.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "core/account.h"
 #include "platform/engine/engine.h"
@@ -174,20 +175,19 @@ void Game::NewProcessFire_2_2(int ballnumtype) {
 }
 
 int Game::GetNextFireBallType() {
-  for (int k = m_fireball_type_Max; k >= 1; --k) {
-    auto it = m_fireball_typeDic.find(k);
-    if (it != m_fireball_typeDic.end() && it->second > 0) {
-      --it->second;
-      return k;
-    }
-  }
-  return 1;
+  const int k = GetNextFireBallType2();
+  if (auto it = m_fireball_typeDic.find(k); it != m_fireball_typeDic.end() && it->second > 0)
+    --it->second;
+  return k;
 }
 
 int Game::GetNextFireBallType2() const {
-  for (int k = m_fireball_type_Max; k >= 1; --k) {
-    auto it = m_fireball_typeDic.find(k);
-    if (it != m_fireball_typeDic.end() && it->second > 0) return k;
+  // The strongest power from m_fireball_type_Max down with balls left: the map is ordered, so
+  // that is the first such entry from the top.
+  const auto& left = m_fireball_typeDic;
+  for (auto it = std::make_reverse_iterator(left.upper_bound(m_fireball_type_Max));
+       it != left.rend() && it->first >= 1; ++it) {
+    if (it->second > 0) return it->first;
   }
   return 1;
 }

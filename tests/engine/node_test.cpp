@@ -1,13 +1,16 @@
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <numbers>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/random.h"
 
 namespace zv {
 namespace {
@@ -343,6 +346,103 @@ TEST(Node, KeptPoseAndVersionHoldUnderRandomTreeEdits) {
       }
       const Node* probe = nodes[random.Below(nodes.size())];
       ASSERT_TRUE(SameBits(WalkedPose(*probe), probe->world_pose()));
+    }
+  }
+}
+
+// The transform written out node by node, as a reference for what the kept poses and chains
+// must give bit for bit.
+Vec2 TurnedBy(Vec2 v, float degrees) {
+  if (degrees == 0.0f) return v;
+  const float r = degrees * (std::numbers::pi_v<float> / 180.0f);
+  return {v.x * std::cos(r) - v.y * std::sin(r), v.x * std::sin(r) + v.y * std::cos(r)};
+}
+float Times(float v, float s) {
+  return s == 1.0f ? v : v * s;
+}
+float Over(float v, float s) {
+  return s == 1.0f ? v : v / (s != 0.0f ? s : 1.0f);
+}
+Vec3 WalkToWorld(const Node* from, Vec3 p) {
+  for (const Node* n = from; n != nullptr; n = n->parent()) {
+    const Vec3 s = n->local_scale();
+    const Vec2 v = TurnedBy({Times(p.x, s.x), Times(p.y, s.y)}, n->local_rotation());
+    p = {v.x + n->local_position().x, v.y + n->local_position().y,
+         Times(p.z, s.z) + n->local_position().z};
+  }
+  return p;
+}
+Vec3 WalkToLocal(const Node* to, Vec3 p) {
+  if (to == nullptr) return p;
+  p = WalkToLocal(to->parent(), p);
+  const Vec2 d =
+      TurnedBy({p.x - to->local_position().x, p.y - to->local_position().y}, -to->local_rotation());
+  const Vec3 s = to->local_scale();
+  return {Over(d.x, s.x), Over(d.y, s.y), Over(p.z - to->local_position().z, s.z)};
+}
+bool SameBits(Vec3 a, Vec3 b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Random moves, turns, scales (signed zeros and zero among them) and reparenting over a small
+// tree, with reads in between: every kept pose must be what a fresh walk gives, to the bit.
+TEST(Node, KeptPosesMatchAFreshWalkToTheBitThroughRandomMoves) {
+  Engine engine;
+  Random pick(7);
+  std::vector<Node*> nodes{engine.scenes().active().CreateRoot("root")};
+  for (int i = 1; i < 12; ++i)
+    nodes.push_back(nodes[static_cast<size_t>(pick.Range(0, i))]->CreateChild("n"));
+  const float values[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.5f, 3.25f, 1e-7f, -640.0f};
+  auto value = [&] {
+    return pick.Range(0, 2) == 0 ? values[pick.Range(0, 8)] : pick.Range(-50.0f, 50.0f);
+  };
+  // Scales stay far from overflow through a dozen levels either way.
+  const float scales[] = {0.0f, -0.0f, 1.0f, 1.0f, -1.0f, 0.5f, 2.0f, -0.25f};
+  auto scale = [&] { return scales[pick.Range(0, 8)]; };
+  for (int round = 0; round < 3000; ++round) {
+    Node* n = nodes[static_cast<size_t>(pick.Range(0, static_cast<int>(nodes.size())))];
+    SCOPED_TRACE(round);
+    switch (pick.Range(0, 7)) {
+      case 0:
+        n->set_local_position({value(), value(), value()});
+        break;
+      case 1:
+        n->set_local_rotation(pick.Range(0, 2) == 0 ? 0.0f : pick.Range(-360.0f, 360.0f));
+        break;
+      case 2:
+        n->set_local_scale({scale(), scale(), scale()});
+        break;
+      case 3:
+        n->mutable_local_position().x += 1.0f;
+        break;
+      case 4: {
+        Node* to = nodes[static_cast<size_t>(pick.Range(0, static_cast<int>(nodes.size())))];
+        n->SetParent(to, pick.Range(0, 2) == 0);  // refused when it would make a cycle
+        break;
+      }
+      case 5: {
+        const Vec3 world{value(), value(), value()};
+        n->set_position(world);
+        EXPECT_TRUE(SameBits(n->local_position(), WalkToLocal(n->parent(), world)));
+        break;
+      }
+      default:
+        break;  // a read alone
+    }
+    for (int reads = pick.Range(0, 4); reads > 0; --reads) {
+      const Node* r = nodes[static_cast<size_t>(pick.Range(0, static_cast<int>(nodes.size())))];
+      float turn = 0.0f + r->local_rotation();
+      Vec2 lossy{1.0f * r->local_scale().x, 1.0f * r->local_scale().y};
+      for (const Node* up = r->parent(); up != nullptr; up = up->parent()) {
+        turn += up->local_rotation();
+        lossy = {lossy.x * up->local_scale().x, lossy.y * up->local_scale().y};
+      }
+      const Node::WorldPose& pose = r->world_pose();
+      EXPECT_TRUE(SameBits(pose.position, WalkToWorld(r->parent(), r->local_position())));
+      EXPECT_EQ(std::memcmp(&pose.rotation, &turn, sizeof turn), 0);
+      EXPECT_EQ(std::memcmp(&pose.scale, &lossy, sizeof lossy), 0);
+      const Vec3 probe{value(), value(), value()};
+      EXPECT_TRUE(SameBits(r->TransformPoint(probe), WalkToWorld(r, probe)));
     }
   }
 }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
 #include <sstream>
+#include <unordered_map>
 
 #include "platform/engine/node.h"
 #include "platform/ui/ui_root.h"
@@ -75,7 +75,8 @@ class VolleyRecorder final : public VolleyStepObserver {
   VolleyResult& result_;
   const VolleyOptions& options_;
   const int& frame_;
-  std::map<const Ball*, int> order_;
+  // Looked up at every motion step: a hash map, not an ordered one.
+  std::unordered_map<const Ball*, int> order_;
 };
 
 bool InFlight(const Ball& b) {
