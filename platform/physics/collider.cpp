@@ -50,7 +50,7 @@ const WorldShape& Collider::world_shape() const {
 }
 
 void Collider::Follow() const {
-  if (placed_valid_ && owner_version_ != nullptr && *owner_version_ == seen_version_) return;
+  if (FollowsStill()) return;
   const Transform2D now = transform();
   // Read after the transform: working it out may not move anything.
   if (owner_version_ != nullptr) seen_version_ = *owner_version_;

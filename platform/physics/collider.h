@@ -67,6 +67,10 @@ class alignas(64) Collider {
   const WorldShape& Place(const Transform2D& now) const;
   // Brings the placement up to the transform now, asking the owner only when it has moved.
   void Follow() const;
+  // Whether the placement is that of the owner's transform now, by its version alone.
+  bool FollowsStill() const {
+    return placed_valid_ && owner_version_ != nullptr && *owner_version_ == seen_version_;
+  }
 
   // Whether the placement is still that of `now`, bit for bit: a changed transform, even to an
   // equal value such as -0, only costs a re-place.

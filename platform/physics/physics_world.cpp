@@ -110,16 +110,24 @@ void PhysicsWorld::Refresh() {
     }
     if (held) refreshed_hold_ = hold_number_;
   } else if (!held || refreshed_hold_ != hold_number_) {
-    // The hot loop of a query outside a hold: world_shape() for each owned collider, inline.
-    for (Collider* c : owned_) {
-      if (!held || !c->placed_valid_ || c->placed_hold_ != hold_number_) {
-        if (held) c->placed_hold_ = hold_number_;
-        c->Follow();
+    // The hot loop of a query outside a hold, and of a hold's first query: world_shape() for
+    // each owned collider, inline, with the owner asked only when its version moved.
+    if (held) {
+      for (Collider* c : owned_) {
+        if (c->placed_hold_ != hold_number_ || !c->placed_valid_) {
+          c->placed_hold_ = hold_number_;
+          if (!c->FollowsStill()) c->Follow();
+        }
+        // Placed here or by an earlier reader of its shape.
+        if (c->grid_version_ != c->place_version_) File(*c);
       }
-      // Placed here or by an earlier reader of its shape.
-      if (c->grid_version_ != c->place_version_) File(*c);
+      refreshed_hold_ = hold_number_;
+    } else {
+      for (Collider* c : owned_) {
+        if (!c->FollowsStill()) c->Follow();
+        if (c->grid_version_ != c->place_version_) File(*c);
+      }
     }
-    if (held) refreshed_hold_ = hold_number_;
   }
   if (rebuild_grid_) RebuildGrid();
 }
@@ -219,7 +227,8 @@ void PhysicsWorld::RebuildGrid() {
 }
 
 template <class Visit>
-void PhysicsWorld::VisitNear(Vec2 origin, Vec2 d, float max_t, float radius, Visit&& visit) {
+void PhysicsWorld::VisitNear(Vec2 origin, Vec2 d, float max_t, float radius, const Bounds* box,
+                             Visit&& visit) {
   if (++visit_stamp_ == 0) {  // wrapped: no collider may keep a stamp from before
     for (const auto& c : colliders_) c->visit_stamp_ = 0;
     visit_stamp_ = 1;
@@ -232,7 +241,9 @@ void PhysicsWorld::VisitNear(Vec2 origin, Vec2 d, float max_t, float radius, Vis
     c.visit_stamp_ = stamp;
     visit(c);
   };
-  for (const GridEntry& e : large_) near(e);
+  for (const GridEntry& e : large_) {
+    if (box == nullptr || BoxesMeet(*box, e.collider->placed_.bounds)) near(e);
+  }
   grid_.VisitSweep(origin, d, max_t, radius, near);
 }
 
@@ -248,7 +259,7 @@ int PhysicsWorld::CircleCastAll(Vec2 origin, float radius, Vec2 direction, float
 
   Refresh();
   const Bounds sweep = SweepBox(origin, d, max_t, radius);
-  VisitNear(origin, d, max_t, radius, [&](Collider& c) {
+  VisitNear(origin, d, max_t, radius, &sweep, [&](Collider& c) {
     // Owners are asked whether they are active only when near (most colliders are not), and
     // before the layer is read, so that an owner may bring the layer up to date there.
     if (!BoxesMeet(sweep, c.placed_.bounds) || !c.IsActive() || !OnMask(c, layer_mask)) return;
@@ -291,7 +302,7 @@ Collider* PhysicsWorld::OverlapCircle(Vec2 center, float radius, LayerMask layer
   radius = SanitizeRadius(radius);
   Refresh();
   Collider* first = nullptr;
-  VisitNear(center, {}, 0.0f, radius, [&](Collider& c) {
+  VisitNear(center, {}, 0.0f, radius, nullptr, [&](Collider& c) {
     if (first != nullptr && first->serial_ < c.serial_) return;
     if (!c.IsActive() || !OnMask(c, layer_mask)) return;
     if (OverlapsCircle(c.placed_, center, radius)) first = &c;
@@ -305,7 +316,7 @@ int PhysicsWorld::OverlapCircleAll(Vec2 center, float radius, LayerMask layer_ma
   if (!Finite(center)) return 0;
   radius = SanitizeRadius(radius);
   Refresh();
-  VisitNear(center, {}, 0.0f, radius, [&](Collider& c) {
+  VisitNear(center, {}, 0.0f, radius, nullptr, [&](Collider& c) {
     if (!c.IsActive() || !OnMask(c, layer_mask)) return;
     if (OverlapsCircle(c.placed_, center, radius)) out_colliders.push_back(&c);
   });

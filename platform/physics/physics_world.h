@@ -70,9 +70,10 @@ class PhysicsWorld {
   void Unfile(Collider& c);
   void RebuildGrid();
   // Calls visit(collider) once for each collider whose enclosing circle the swept circle
-  // reaches, in no particular order.
+  // reaches, in no particular order; with a box, only for those whose box meets it (the
+  // large colliders are tried by their box first: their enclosing circles are big).
   template <class Visit>
-  void VisitNear(Vec2 origin, Vec2 d, float max_t, float radius, Visit&& visit);
+  void VisitNear(Vec2 origin, Vec2 d, float max_t, float radius, const Bounds* box, Visit&& visit);
 
   std::vector<std::unique_ptr<Collider>> colliders_;
   std::vector<Collider*> enabled_;  // in creation order

@@ -33,6 +33,8 @@ class UniformGrid {
  public:
   // Cells per axis at the most: a cell grows rather than the grid.
   static constexpr int kMaxCellsPerAxis = 128;
+  // A sweep over at most this many rows more than one visits its whole box.
+  static constexpr int kBoxRows = 2;
 
   // Empties the grid and lays it out anew over the area; the cells keep their storage.
   void Reset(const Bounds& area, float cell);
@@ -84,6 +86,19 @@ void UniformGrid::VisitSweep(Vec2 o, Vec2 d, float max_t, float reach, Visit&& v
   const float end_y = y_at(max_t);
   const int row_first = Row(std::min(o.y, end_y) - reach);
   const int row_last = Row(std::max(o.y, end_y) + reach);
+  if (row_last - row_first <= kBoxRows) {
+    // A short sweep (a ball's motion step): every cell of its box, which holds every cell the
+    // rows below would cut from it, for less work than cutting them.
+    const float end_x = x_at(max_t);
+    const int column_first = Column(std::min(o.x, end_x) - reach);
+    const int column_last = Column(std::max(o.x, end_x) + reach);
+    for (int row = row_first; row <= row_last; ++row) {
+      for (int column = column_first; column <= column_last; ++column) {
+        for (const GridEntry& entry : Cell(column, row)) visit(entry);
+      }
+    }
+    return;
+  }
   for (int row = row_first; row <= row_last; ++row) {
     // The row's band, widened by the reach; the edge rows also hold what lies beyond.
     const float band_low =
