@@ -49,7 +49,13 @@ class Component : public LiveObject {
   template <class T>
   T* GetComponent() const;
 
+  // Bits a layer above sets for base classes of its own, so that a walk over every component
+  // of a tree each frame can tell them apart without a cast that searches the class tree.
+  uint32_t kind_bits() const { return kind_bits_; }
+
  protected:
+  void add_kind_bits(uint32_t bits) { kind_bits_ |= bits; }
+
   // A component whose Update (or LateUpdate) has nothing to do until a change of its own
   // leaves the frame walks meanwhile: it rests in the hook that found nothing to do, and wakes
   // where the work comes. Woken before the walk reaches its place, it runs that very frame, as
@@ -82,6 +88,7 @@ class Component : public LiveObject {
   bool update_resting_ = false;
   bool late_update_resting_ = false;
   uint64_t sequence_ = 0;  // creation order
+  uint32_t kind_bits_ = 0;
 
   void SetResting(bool late, bool resting);
 };

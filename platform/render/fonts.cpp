@@ -125,6 +125,8 @@ TextDirection Fonts::DetectDirection(std::string_view utf8) {
 }
 
 Fonts::Fonts(SDL_Renderer* renderer) : renderer_(renderer) {
+  static uint64_t made = 0;
+  serial_ = ++made;
   if (TTF_WasInit() == 0 && TTF_Init() != 0) {
     spdlog::error("text engine failed to start: {}", TTF_GetError());
     return;
@@ -397,7 +399,7 @@ ShapedLine Fonts::Shape(const std::vector<std::string_view>& spans, const TextSt
     const float top = font != nullptr ? float(ascent - TTF_FontAscent(font)) : 0.0f;
     const TextImage& image = it->second.image;
     if (image.texture != nullptr)
-      line.runs.push_back({image.texture, x, top, image.size, run.span});
+      line.runs.push_back({image.texture, x, top, image.size, run.span, &it->second.used});
     x += image.size.x;
   }
   line.width = x;

@@ -42,7 +42,8 @@ struct TextRun {
   float x = 0.0f;  // left edge, pixels from the line's left
   float y = 0.0f;  // top edge, pixels from the line's top
   Vec2 size;
-  int span = 0;  // index of the input span it came from
+  int span = 0;                   // index of the input span it came from
+  uint64_t* last_used = nullptr;  // its cache entry's last frame of use (see Touch)
 };
 
 struct ShapedLine {
@@ -70,6 +71,11 @@ class Fonts {
   // Lays out one line made of consecutive spans (no line breaks inside). The textures stay
   // valid until the next BeginFrame that trims the cache.
   ShapedLine Shape(const std::vector<std::string_view>& spans, const TextStyle& style);
+  // Marks a line shaped before as drawn this frame, as shaping it again would: a caller that
+  // keeps its lines while releases() stays the same draws them without shaping them again.
+  void Touch(const ShapedLine& line) const {
+    for (const TextRun& run : line.runs) *run.last_used = frame_;
+  }
   // Width of one line in pixels, shaped as Shape would, without drawing.
   float MeasureWidth(std::string_view utf8, const TextStyle& style);
   // Distance between baselines of two lines at a style.
@@ -90,6 +96,8 @@ class Fonts {
   bool available() const { return !chain_.empty(); }
   // How many times textures handed out before were released (a drawn frame may hold them).
   uint64_t releases() const { return releases_; }
+  // Tells this font cache from one made later at the same address.
+  uint64_t serial() const { return serial_; }
   size_t face_count() const { return chain_.size(); }
   // Families of the default chain that are not installed (their scripts may not draw).
   const std::vector<std::string>& missing_families() const { return missing_; }
@@ -135,6 +143,7 @@ class Fonts {
   std::map<std::pair<std::string, int>, TextImage> joined_;
   uint64_t frame_ = 0;
   uint64_t releases_ = 0;
+  uint64_t serial_ = 0;
 };
 
 // Splits UTF-8 into code points; invalid bytes become U+FFFD.

@@ -6,6 +6,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/ui_kinds.h"
 
 namespace zv {
 
@@ -27,6 +28,8 @@ class PressCollider : public Component {
 
 class PressTarget : public Component {
  public:
+  static constexpr uint32_t kKind = kPressTargetKind;
+  PressTarget() { add_kind_bits(kKind); }
   bool disabled = false;
   std::vector<std::function<void()>> on_click;
   std::vector<std::function<void(bool pressed)>> on_press;

@@ -67,6 +67,7 @@ void Label::UpdateLayout(Fonts& fonts, float units) {
   if (laid_out_ && key == key_) return;
   key_ = key;
   laid_out_ = true;
+  shaped_ok_ = false;
   if (markup) {
     spans_ = ParseMarkup(text);
   } else {
@@ -121,6 +122,25 @@ void Label::UpdateLayout(Fonts& fonts, float units) {
   key_.height = height;
 }
 
+void Label::ShapeLines(Fonts& fonts) {
+  if (shaped_ok_ && shaped_fonts_ == fonts.serial() && shaped_releases_ == fonts.releases()) {
+    for (const ShapedLine& line : shaped_) fonts.Touch(line);
+    return;
+  }
+  TextStyle style;
+  style.pixel_size = layout_.pixel_size;
+  style.bold = bold;
+  style.direction = rtl_ ? TextDirection::RightToLeft : TextDirection::LeftToRight;
+  shaped_.clear();
+  for (const auto& laid : layout_.lines) {
+    const std::vector<std::string_view> views(laid.pieces.begin(), laid.pieces.end());
+    shaped_.push_back(fonts.Shape(views, style));
+  }
+  shaped_fonts_ = fonts.serial();
+  shaped_releases_ = fonts.releases();
+  shaped_ok_ = true;
+}
+
 void Label::Draw(DrawContext& ctx, const UiRoot& root) {
   if (text.empty()) return;
   const float alpha = FinalAlpha();
@@ -141,10 +161,7 @@ void Label::Draw(DrawContext& ctx, const UiRoot& root) {
   if (valign == VerticalAlign::Top) top = box.y + box.h;
   if (valign == VerticalAlign::Bottom) top = box.y + block_h;
 
-  TextStyle style;
-  style.pixel_size = layout_.pixel_size;
-  style.bold = bold;
-  style.direction = rtl_ ? TextDirection::RightToLeft : TextDirection::LeftToRight;
+  ShapeLines(ctx.fonts);
   TextAlign resolved = align;
   if (resolved == TextAlign::Automatic) resolved = rtl_ ? TextAlign::Right : TextAlign::Left;
 
@@ -155,9 +172,9 @@ void Label::Draw(DrawContext& ctx, const UiRoot& root) {
   };
   std::vector<Piece> pieces;
   float y = top;
-  for (const auto& laid : layout_.lines) {
-    std::vector<std::string_view> views(laid.pieces.begin(), laid.pieces.end());
-    const ShapedLine line = ctx.fonts.Shape(views, style);
+  for (size_t l = 0; l < layout_.lines.size(); ++l) {
+    const auto& laid = layout_.lines[l];
+    const ShapedLine& line = shaped_[l];
     const float w = line.width * sx;
     float left = box.x + box.w / 2 - w / 2;
     if (resolved == TextAlign::Left) left = box.x;

@@ -64,8 +64,15 @@ class Label : public Widget {
     int direction = 0;
     bool operator==(const Key&) const = default;
   };
+  // The laid-out lines shaped for drawing, kept while the layout and the font cache's textures
+  // stay (shaping every line every frame was most of a frame's text work).
+  void ShapeLines(Fonts& fonts);
   Key key_;
   bool laid_out_ = false;
+  std::vector<ShapedLine> shaped_;
+  uint64_t shaped_fonts_ = 0;  // the font cache's serial
+  uint64_t shaped_releases_ = 0;
+  bool shaped_ok_ = false;
   std::vector<MarkupSpan> spans_;
   TextLayout layout_;
   Vec2 printed_size_;

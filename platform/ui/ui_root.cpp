@@ -22,7 +22,7 @@ void UiRoot::Deserialize(FieldReader& f) {
 
 UiRoot* UiRoot::parent_root() const {
   for (Node* n = node()->parent(); n != nullptr; n = n->parent()) {
-    if (auto* r = n->GetComponent<UiRoot>(); r != nullptr && r->enabled()) return r;
+    if (auto* r = FindUi<UiRoot>(*n); r != nullptr && r->enabled()) return r;
   }
   return nullptr;
 }

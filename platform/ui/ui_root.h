@@ -9,11 +9,14 @@
 // the play board uses world units and a larger factor).
 #include "platform/engine/component.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/ui_kinds.h"
 
 namespace zv {
 
 class UiRoot : public Component {
  public:
+  static constexpr uint32_t kKind = kUiRootKind;
+  UiRoot() { add_kind_bits(kKind); }
   int depth = 0;
   bool use_sorting_order = false;
   int sorting_order = 0;

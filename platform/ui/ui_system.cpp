@@ -69,13 +69,12 @@ namespace {
 
 void FindRoots(const Node& node, std::vector<UiRoot*>& roots) {
   if (!node.active_self() || node.is_destroying()) return;
-  if (auto* root = node.GetComponent<UiRoot>(); root != nullptr && root->enabled())
-    roots.push_back(root);
+  if (auto* root = FindUi<UiRoot>(node); root != nullptr && root->enabled()) roots.push_back(root);
   for (const auto& child : node.children()) FindRoots(*child, roots);
 }
 
 bool OwnsRoot(const Node& node) {
-  auto* r = node.GetComponent<UiRoot>();
+  auto* r = FindUi<UiRoot>(node);
   return r != nullptr && r->enabled();
 }
 
@@ -83,7 +82,7 @@ void CollectWidgets(const Node& node, UiRoot* root, std::vector<DrawItem>& out, 
   if (!node.active_self() || node.is_destroying()) return;
   if (!top && OwnsRoot(node)) return;  // a nested root draws on its own
   for (const auto& c : node.components()) {
-    auto* w = dynamic_cast<Widget*>(c.get());
+    auto* w = AsUi<Widget>(c.get());
     if (w != nullptr && w->alive() && w->enabled()) out.push_back({w, root});
   }
   for (const auto& child : node.children()) CollectWidgets(*child, root, out, false);
@@ -93,7 +92,7 @@ void CollectTargets(const Node& node, std::vector<PressTarget*>& out, bool top) 
   if (!node.active_self() || node.is_destroying()) return;
   if (!top && OwnsRoot(node)) return;
   for (const auto& c : node.components()) {
-    auto* t = dynamic_cast<PressTarget*>(c.get());
+    auto* t = AsUi<PressTarget>(c.get());
     if (t != nullptr && t->alive() && t->enabled()) out.push_back(t);
   }
   for (const auto& child : node.children()) CollectTargets(*child, out, false);

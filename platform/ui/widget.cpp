@@ -38,10 +38,10 @@ Rect Widget::ReferenceRect(const UiRoot& root) const {
 float Widget::FinalAlpha() const {
   float a = color.a;
   for (const Node* n = node()->parent(); n != nullptr; n = n->parent()) {
-    if (const Widget* w = n->GetComponent<Widget>()) a *= w->color.a;
+    if (const Widget* w = FindUi<Widget>(*n)) a *= w->color.a;
   }
   for (const Node* n = node(); n != nullptr; n = n->parent()) {
-    if (const UiRoot* r = n->GetComponent<UiRoot>()) a *= r->alpha;
+    if (const UiRoot* r = FindUi<UiRoot>(*n)) a *= r->alpha;
   }
   return a;
 }

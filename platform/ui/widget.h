@@ -3,6 +3,7 @@
 // (0,0 bottom-left … 1,1 top-right), tinted by colour and alpha.
 #include "platform/engine/component.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/ui_kinds.h"
 
 namespace zv {
 
@@ -18,6 +19,8 @@ struct DrawContext {
 
 class Widget : public Component {
  public:
+  static constexpr uint32_t kKind = kWidgetKind;
+  Widget() { add_kind_bits(kKind); }
   float width = 100.0f;
   float height = 100.0f;
   Vec2 pivot{0.5f, 0.5f};

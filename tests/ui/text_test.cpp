@@ -129,3 +129,31 @@ TEST_F(TextTest, MarkupColoursItsPartAndTheRestKeepsTheLabelColour) {
 }
 
 }  // namespace
+
+namespace {
+
+// A label keeps its shaped lines between frames: a new text, and a font cache that dropped its
+// textures (a language with another CJK face), must still reach the screen.
+TEST_F(TextTest, AKeptLabelFollowsItsTextAndTheFontCache) {
+  auto* label = MakeLabel("I", {0, 0});
+  label->align = zv::TextAlign::Left;
+  const zv::Rect line{-300, -40, 600, 80};
+  Render();
+  const Ink narrow = InkIn(line, Bright, 2);
+  ASSERT_GT(narrow.count, 0);
+  Render();
+  EXPECT_EQ(InkIn(line, Bright, 2).count, narrow.count);  // drawn again from what it kept
+
+  label->text = "WWWWWWWW";
+  Render();
+  const Ink wide = InkIn(line, Bright, 2);
+  EXPECT_GT(wide.max_x - wide.min_x, 4 * (narrow.max_x - narrow.min_x));
+
+  const uint64_t releases = ui->fonts()->releases();
+  ui->fonts()->SetLanguage("KR");
+  ASSERT_NE(ui->fonts()->releases(), releases);
+  Render();
+  EXPECT_EQ(InkIn(line, Bright, 2).count, wide.count);
+}
+
+}  // namespace
