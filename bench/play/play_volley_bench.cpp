@@ -18,6 +18,8 @@ constexpr uint64_t kSeed = 4;
 constexpr float kAngle = 12.0f;
 
 // This thread's processor time: on a busy machine the wall clock also counts other programs.
+// Reading it is a system call of about half a microsecond here, a sizeable part of a logic
+// frame, so the logic bench reads it only around the whole volley.
 double ThreadSeconds() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -48,9 +50,9 @@ void Volley(benchmark::State& state, bool draw) {
       const Game* g = driver.game();
       if (g->state == Game::State::GameClear || driver.CanAim()) break;
       const auto t0 = std::chrono::steady_clock::now();
-      const double c0 = ThreadSeconds();
+      const double c0 = draw ? ThreadSeconds() : 0.0;
       harness.Step();
-      cpu_seconds_max = std::max(cpu_seconds_max, ThreadSeconds() - c0);
+      if (draw) cpu_seconds_max = std::max(cpu_seconds_max, ThreadSeconds() - c0);
       frame_seconds_max =
           std::max(frame_seconds_max,
                    std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
@@ -67,7 +69,7 @@ void Volley(benchmark::State& state, bool draw) {
   state.counters["ms_worst_frame"] = benchmark::Counter(frame_seconds_max * 1000.0);
   state.counters["cpu_ms_per_frame"] =
       benchmark::Counter(cpu_seconds * 1000.0 / std::max(1.0, frames));
-  state.counters["cpu_ms_worst_frame"] = benchmark::Counter(cpu_seconds_max * 1000.0);
+  if (draw) state.counters["cpu_ms_worst_frame"] = benchmark::Counter(cpu_seconds_max * 1000.0);
   state.counters["realtime_x"] = benchmark::Counter(frames / 60.0 / std::max(1e-9, frame_seconds));
 }
 
