@@ -8,6 +8,7 @@
 #include "core/save_data_cloud.h"
 #include "core/save_data_utility.h"
 #include "menus/achieve_ment_panel.h"
+#include "menus/boot/boot_language.h"
 #include "menus/game_help_panel.h"
 #include "menus/game_review_panel.h"
 #include "menus/setting_hooks.h"
@@ -126,6 +127,9 @@ zv::Routine SyncCloud(bool new_profile) {
 
 void RecordReady(bool new_profile) {
   Account& account = *Account::Instance();
+  // The language as the boot scene settles it: the record's, or the device's on a new profile.
+  ApplyRecordLanguage(account);
+  SettleBootLanguage(account);
   if (new_profile) {
     account.RankingFlag = 0;
     account.CheckFlagLanguage();

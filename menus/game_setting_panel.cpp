@@ -82,6 +82,7 @@ void GameSettingPanel::ShowSwitch(zv::Toggle* toggle, zv::Node* on, zv::Node* of
   if (toggle != nullptr) toggle->Set(value, false);
   if (on != nullptr) on->SetActive(value);
   if (off != nullptr) off->SetActive(!value);
+  if (toggle != nullptr) panel_helpers::ShowRowIcon(toggle->node(), value);
 }
 
 bool GameSettingPanel::Open() {

@@ -14,6 +14,7 @@
 #include "platform/ui/tween.h"
 #include "play/game.h"
 #include "screens/interstitial_rule.h"
+#include "screens/panel_helpers.h"
 #include "screens/play_screen_openers.h"
 
 namespace {
@@ -126,6 +127,7 @@ void GamePausePanel::ShowSwitch(const char* path, bool on) {
   if (sw == nullptr) return;
   if (zv::Node* img = sw->Find("btn_on")) img->SetActive(on);
   if (zv::Node* img = sw->Find("btn_off")) img->SetActive(!on);
+  panel_helpers::ShowRowIcon(sw, on);
 }
 
 bool GamePausePanel::Open(int stagenum, int gamemode) {

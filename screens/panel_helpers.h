@@ -1,6 +1,7 @@
 #pragma once
 // Small steps every screen takes: a component at a path below a node, a click sound, an
-// analytics event, and the one sound switch for music and effects together.
+// analytics event, the one sound switch for music and effects together, and a switch row's
+// icon.
 #include "core/panel_parts.h"
 #include "core/sound_manager.h"
 #include "online/firebase_mgr.h"
@@ -28,6 +29,16 @@ inline void SwitchSound(bool on, bool restart_music) {
     sound->TurnMusicOff();
     sound->TurnEffectOff();
   }
+}
+
+// The icon of a switch's row: a row with an "Icon_Off" shows it in place of its "Icon" while
+// the switch `sw` is off (the speaker crossed out); other rows keep their one icon.
+inline void ShowRowIcon(zv::Node* sw, bool on) {
+  zv::Node* row = sw != nullptr ? sw->parent() : nullptr;
+  zv::Node* off_icon = row != nullptr ? row->Find("Icon_Off") : nullptr;
+  if (off_icon == nullptr) return;
+  off_icon->SetActive(!on);
+  if (zv::Node* icon = row->Find("Icon")) icon->SetActive(on);
 }
 
 }  // namespace panel_helpers

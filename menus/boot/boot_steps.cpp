@@ -1,49 +1,24 @@
 // The boot routine: brings up the run's long-lived services once the player record exists,
-// and on a profile's first boot picks the interface language from the device locale.
+// and settles the interface language (boot_language.cpp).
 #include <spdlog/spdlog.h>
 
 #include "core/account.h"
-#include "core/app_context.h"
 #include "core/db_mgr.h"
 #include "core/global_variables.h"
 #include "core/loading_panel.h"
 #include "core/sound_manager.h"
+#include "menus/boot/boot_language.h"
 #include "menus/boot/start_manager.h"
 #include "online/ad_mgr.h"
-#include "online/device_language.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
-#include "platform/os/config.h"
-#include "platform/os/os_services.h"
-#include "platform/ui/localization.h"
 #include "playfield/stage/stage_score.h"
 #include "playfield/units/game_unit_factory.h"
 
 namespace {
 
 constexpr float kStepWait = 0.1f;  // scaled seconds after each of steps 1 to 6
-
-bool Offered(const std::string& key) {
-  return zv::Localization::HasLanguage(key);
-}
-
-// The first boot of a profile: the language the device asks for.
-void DetectLanguage(Account& account) {
-  zv::Localization::SetLanguage("US");
-  account.m_Language_device = "US";
-  const zv::OsServices& os = zv::OsServices::Current();
-  const FirstRunLanguage chosen = DetectFirstRunLanguage(os.Locale(), Offered);
-  // A key the localisation lacks leaves the interface in English.
-  zv::Localization::SetLanguage(chosen.ui);
-  account.m_Language_device = chosen.device;
-  std::string feature = "pc_emulation";
-  if (AppContext* context = AppContext::current())
-    feature = context->config().GetString("os.pc_play_feature");
-  account.m_IsPCPlay = os.HasSystemFeature(feature);
-  spdlog::info("boot: first-run language {} (device {})", zv::Localization::language(),
-               account.m_Language_device);
-}
 
 // The button sounds of the scene follow the effects switch.
 void SetButtonSounds(bool on) {
@@ -119,11 +94,7 @@ zv::Routine StartManager::StartBtn_Ani() {
   co_await zv::WaitSeconds{kStepWait};
 
   // 6: the language, kept in the record on every boot.
-  Account& account = *Account::Instance();
-  if (account.m_LastLanguage.empty() || account.m_Language_device.empty()) DetectLanguage(account);
-  account.m_LastLanguage = zv::Localization::language();
-  account.SaveGoogleData();
-  zv::Localization::Reload();
+  SettleBootLanguage(*Account::Instance());
   co_await zv::WaitSeconds{kStepWait};
 
   // 7.

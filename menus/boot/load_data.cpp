@@ -8,6 +8,7 @@
 #include "core/loading_panel.h"
 #include "core/panel_utility.h"
 #include "core/save_data_utility.h"
+#include "menus/boot/boot_language.h"
 #include "menus/boot/start_manager.h"
 #include "online/ad_mgr.h"
 #include "online/admgr_ump.h"
@@ -15,17 +16,11 @@
 #include "online/push_mgr.h"
 #include "platform/engine/engine.h"
 #include "platform/os/os_services.h"
-#include "platform/ui/localization.h"
 
 namespace {
 
 double Realtime() {
   return zv::Engine::current().time().realtime;
-}
-
-// The record's language becomes the interface's.
-void ApplyRecordLanguage(const Account& account) {
-  if (!account.m_LastLanguage.empty()) zv::Localization::SetLanguage(account.m_LastLanguage);
 }
 
 void ApplyBinary(const SaveData& data) {

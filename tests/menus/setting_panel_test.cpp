@@ -19,9 +19,14 @@ constexpr const char* kAlarm = "Group_Content/Sprite_Background/Button_Notice/bg
 
 class SettingPanel : public SettingTest {
  protected:
+  // The switch, and for the sound its row's speaker, crossed out while off.
   bool Looks(const char* sw, bool on) {
     const std::string base = std::string(kRoot) + sw;
-    return Shown(base + "/btn_on") == on && Shown(base + "/btn_off") == !on;
+    if (Shown(base + "/btn_on") != on || Shown(base + "/btn_off") != !on) return false;
+    if (sw != std::string(kSound)) return true;
+    const std::string icon =
+        std::string(kRoot) + "Group_Content/Sprite_Background/Button_Sound/Icon";
+    return Shown(icon) == on && Shown(icon + "_Off") == !on;
   }
   int Pref(const char* key) { return CurrentPrefs()->GetInt(key, -1); }
 };

@@ -75,10 +75,16 @@ TEST_F(PauseMenu, SoundSwitchTurnsMusicAndEffectsTogetherAndBrickPassIsSaved) {
   EXPECT_FALSE(sound.IsEffectOn());
   EXPECT_TRUE(Shown(kSound + "/btn_off"));
   EXPECT_FALSE(Shown(kSound + "/btn_on"));
+  // The speaker is crossed out while muted.
+  const std::string icon = kMenu + "Button_Sound/Icon";
+  EXPECT_TRUE(Shown(icon + "_Off"));
+  EXPECT_FALSE(Shown(icon));
   ASSERT_TRUE(h_.Press(kSound));
   EXPECT_TRUE(sound.IsMusicOn());
   EXPECT_TRUE(sound.IsEffectOn());
   EXPECT_TRUE(Shown(kSound + "/btn_on"));
+  EXPECT_TRUE(Shown(icon));
+  EXPECT_FALSE(Shown(icon + "_Off"));
 
   ASSERT_TRUE(h_.Press(kBrickPass));
   EXPECT_EQ(account().m_state_brickpass_possible, !brickpass);
@@ -92,6 +98,7 @@ TEST_F(PauseMenu, SoundSwitchTurnsMusicAndEffectsTogetherAndBrickPassIsSaved) {
   sound.TurnMusicOff();
   game().OnClickPause();
   EXPECT_TRUE(Shown(kSound + "/btn_off"));
+  EXPECT_TRUE(Shown(icon + "_Off"));
   EXPECT_EQ(Shown(kBrickPass + "/btn_on"), !brickpass);
   ASSERT_TRUE(Resume(h_));
 }
