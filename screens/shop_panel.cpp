@@ -83,6 +83,10 @@ void ShopPanel::Awake() {
     cell.m_buyball_img = ani->Find("img");
     cell.m_buyball_bg = Under<zv::Sprite>(ani, "Background");
     cell.m_buyball_size = Under<zv::Sprite>(ani, "img_size");
+    if (cell.m_buyball_ani != nullptr)
+      cell.m_buyball_ani->on_finished.push_back([self, id = cell.id](const std::string&) {
+        if (self) self->HidePriceIfOwned(id);
+      });
     // The button is the cell's parent ("Button_<size>").
     if (auto* press =
             ani->parent() != nullptr ? ani->parent()->GetComponent<zv::PressTarget>() : nullptr)
@@ -271,6 +275,13 @@ void ShopPanel::OnBuyNewBall(int id) {
   if (FirebaseMgr* analytics = FirebaseMgr::InstanceOrNull())
     analytics->FireBaseLog_ShopContent(BallSkinContentName(id));
   account.balance_changed.Notify();
+  if (cell->m_buyball_ani == nullptr) HidePriceIfOwned(id);
+}
+
+void ShopPanel::HidePriceIfOwned(int id) {
+  SkinCell* cell = Cell(id);
+  const bool* owned = BallSkinOwned(*Account::Instance(), id);
+  if (cell != nullptr && owned != nullptr && *owned) SetActive(cell->m_buyball_img, false);
 }
 
 ShopPanel* OpenShopPanel(ShopPanel* kept, PanelCallback done) {

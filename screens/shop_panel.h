@@ -89,6 +89,9 @@ class ShopPanel : public Panel {
   void ShowSkinPage();
   void PutListAtTop();
   void FitList();
+  // An owned skin's price gives way to its caption (they share a place) once its pick
+  // animation has ended, so a skin just bought does not show both.
+  void HidePriceIfOwned(int id);
 };
 
 // Opens the opener's shop `kept` (built from "Panel_Shop" when null) on its skin page with

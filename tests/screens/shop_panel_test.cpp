@@ -160,6 +160,10 @@ TEST_F(ShopPanelTest, BuyingAndChoosing) {
   EXPECT_EQ(shop->Cell(2)->m_buyball_label->text, zv::Localization::Get("possession"));
   EXPECT_EQ(shop->Cell(2)->m_buyball_bg->color, shop->m_getbackimg);
   EXPECT_EQ(Bought(), std::vector<std::string>{"BuyBall_D_BaseBall_22"});
+  // Once the cell's pick has played, its caption stands alone where the price was.
+  h.Step(30);
+  EXPECT_FALSE(Shown(shop->Cell(32)->m_buyball_img));
+  EXPECT_TRUE(Shown(shop->Cell(32)->m_buyball_label->node()));
 
   // Back to the owned skin 2 and again onto 32: free, nothing logged.
   account().m_shopbuyjewel = false;
