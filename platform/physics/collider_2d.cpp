@@ -8,11 +8,6 @@
 
 namespace zv {
 
-PhysicsWorld& Physics2D::World() {
-  static PhysicsWorld world;
-  return world;
-}
-
 void Collider2D::Awake() {
   ColliderDef def;
   def.shape = BuildShape();

@@ -15,7 +15,11 @@ namespace zv {
 // The world every collider component joins (one for the run, like the scene clock).
 class Physics2D {
  public:
-  static PhysicsWorld& World();
+  // Inline: every ball's every motion step asks for it.
+  static PhysicsWorld& World() {
+    static PhysicsWorld world;
+    return world;
+  }
 };
 
 class Collider2D : public Component, public ColliderOwner {

@@ -52,8 +52,11 @@ bool BoxesMeet(const Bounds& a, const Bounds& b) {
   return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y;
 }
 
-// A box at least this many cells long on a side is too big for the cells.
+// A box at least this many cells long on a side is too big for the cells: the grid is laid out
+// without it.
 constexpr float kLargeInCells = 4.0f;
+// Such a box is still filed in the cells when it takes no more than this many of them.
+constexpr int kLargeCellsAtMost = 2 * UniformGrid::kMaxCellsPerAxis;
 
 }  // namespace
 
@@ -92,7 +95,7 @@ void PhysicsWorld::DestroyCollider(Collider* collider) {
   }
 }
 
-void PhysicsWorld::Refresh() {
+void PhysicsWorld::RefreshNow() {
   if (enabled_dirty_) SyncEnabled();
   // Inside a hold the placements are read once, at its first query.
   const bool held = hold_depth_ > 0;
@@ -136,6 +139,8 @@ void PhysicsWorld::SyncEnabled() {
   enabled_dirty_ = false;
   enabled_.clear();
   owned_.clear();
+  // A query gathers each collider at most once: room for all of them.
+  if (near_.size() < colliders_.size()) near_.resize(colliders_.size());
   for (const auto& each : colliders_) {
     Collider& c = *each;
     if (!c.enabled()) {
@@ -157,20 +162,31 @@ void PhysicsWorld::File(Collider& c) {
   const WorldShape& w = c.placed_;
   if (!c.placed_valid_ || w.type == Shape::Type::kEmpty) return;  // never met
   c.in_grid_ = true;
-  const GridEntry entry{&c, w.bound_center, w.bound_radius};
-  const Vec2 size = w.bounds.size();
-  const float large = grid_.cell_size() * kLargeInCells;
-  if (!grid_.built() || size.x >= large || size.y >= large) {
+  const GridEntry entry{&c, w.bound_center, w.bound_radius, w.bounds};
+  if (!grid_.built()) {
+    // Until the grid is laid out, everything waits in the large list.
     c.large_ = true;
     large_.push_back(entry);
-    // Until the grid is laid out, everything waits in the large list.
-    if (!grid_.built()) rebuild_grid_ = true;
+    rebuild_grid_ = true;
     return;
   }
+  const Vec2 size = w.bounds.size();
+  const float large = grid_.cell_size() * kLargeInCells;
+  const CellRange range = grid_.CellsOf(w.bounds);
+  if (size.x >= large || size.y >= large) {
+    // Too big for the cells: the grid is laid out without it. One along an edge of the board
+    // (a wall) still takes few cells there, and queries away from it need not try it.
+    if (range.count() > kLargeCellsAtMost) {
+      c.large_ = true;
+      large_.push_back(entry);
+      return;
+    }
+  } else if (!grid_.Covers(w.bounds)) {
+    rebuild_grid_ = true;  // filed at the edge until then
+  }
   c.large_ = false;
-  if (!grid_.Covers(w.bounds)) rebuild_grid_ = true;  // filed at the edge until then
-  c.grid_range_ = grid_.CellsOf(w.bounds);
-  grid_.Insert(c.grid_range_, entry);
+  c.grid_range_ = range;
+  grid_.Insert(range, entry);
 }
 
 void PhysicsWorld::Unfile(Collider& c) {
@@ -226,25 +242,26 @@ void PhysicsWorld::RebuildGrid() {
   rebuild_grid_ = false;  // what lies outside now stays at the edge until the next rebuild
 }
 
-template <class Visit>
-void PhysicsWorld::VisitNear(Vec2 origin, Vec2 d, float max_t, float radius, const Bounds* box,
-                             Visit&& visit) {
+inline std::span<Collider* const> PhysicsWorld::GatherNear(Vec2 origin, Vec2 d, float max_t,
+                                                           float radius, const Bounds* box) {
+  size_t count = 0;
   if (++visit_stamp_ == 0) {  // wrapped: no collider may keep a stamp from before
     for (const auto& c : colliders_) c->visit_stamp_ = 0;
     visit_stamp_ = 1;
   }
   const uint32_t stamp = visit_stamp_;
+  // The box first: four comparisons, and it turns away most of what the cells hold.
   auto near = [&](const GridEntry& e) {
+    if (box != nullptr && !BoxesMeet(*box, e.bounds)) return;
     if (!SweepNear(origin, d, max_t, radius, e.bound_center, e.bound_radius)) return;
     Collider& c = *e.collider;
     if (c.visit_stamp_ == stamp) return;
     c.visit_stamp_ = stamp;
-    visit(c);
+    near_[count++] = &c;
   };
-  for (const GridEntry& e : large_) {
-    if (box == nullptr || BoxesMeet(*box, e.collider->placed_.bounds)) near(e);
-  }
+  for (const GridEntry& e : large_) near(e);
   grid_.VisitSweep(origin, d, max_t, radius, near);
+  return {near_.data(), count};
 }
 
 int PhysicsWorld::CircleCastAll(Vec2 origin, float radius, Vec2 direction, float distance,
@@ -259,12 +276,13 @@ int PhysicsWorld::CircleCastAll(Vec2 origin, float radius, Vec2 direction, float
 
   Refresh();
   const Bounds sweep = SweepBox(origin, d, max_t, radius);
-  VisitNear(origin, d, max_t, radius, &sweep, [&](Collider& c) {
+  for (Collider* near : GatherNear(origin, d, max_t, radius, &sweep)) {
+    Collider& c = *near;
     // Owners are asked whether they are active only when near (most colliders are not), and
     // before the layer is read, so that an owner may bring the layer up to date there.
-    if (!BoxesMeet(sweep, c.placed_.bounds) || !c.IsActive() || !OnMask(c, layer_mask)) return;
+    if (!c.IsActive() || !OnMask(c, layer_mask)) continue;
     Contact contact;
-    if (!CastCircle(c.placed_, origin, radius, d, max_t, contact)) return;
+    if (!CastCircle(c.placed_, origin, radius, d, max_t, contact)) continue;
     CastHit hit;
     hit.collider = &c;
     hit.distance = contact.distance;
@@ -273,7 +291,7 @@ int PhysicsWorld::CircleCastAll(Vec2 origin, float radius, Vec2 direction, float
     hit.normal = contact.normal;
     hit.fraction = finite_length ? contact.distance / max_t : 0.0f;
     InsertSorted(out_hits, hit);
-  });
+  }
   return static_cast<int>(out_hits.size());
 }
 
@@ -302,11 +320,11 @@ Collider* PhysicsWorld::OverlapCircle(Vec2 center, float radius, LayerMask layer
   radius = SanitizeRadius(radius);
   Refresh();
   Collider* first = nullptr;
-  VisitNear(center, {}, 0.0f, radius, nullptr, [&](Collider& c) {
-    if (first != nullptr && first->serial_ < c.serial_) return;
-    if (!c.IsActive() || !OnMask(c, layer_mask)) return;
-    if (OverlapsCircle(c.placed_, center, radius)) first = &c;
-  });
+  for (Collider* c : GatherNear(center, {}, 0.0f, radius, nullptr)) {
+    if (first != nullptr && first->serial_ < c->serial_) continue;
+    if (!c->IsActive() || !OnMask(*c, layer_mask)) continue;
+    if (OverlapsCircle(c->placed_, center, radius)) first = c;
+  }
   return first;
 }
 
@@ -316,10 +334,10 @@ int PhysicsWorld::OverlapCircleAll(Vec2 center, float radius, LayerMask layer_ma
   if (!Finite(center)) return 0;
   radius = SanitizeRadius(radius);
   Refresh();
-  VisitNear(center, {}, 0.0f, radius, nullptr, [&](Collider& c) {
-    if (!c.IsActive() || !OnMask(c, layer_mask)) return;
-    if (OverlapsCircle(c.placed_, center, radius)) out_colliders.push_back(&c);
-  });
+  for (Collider* c : GatherNear(center, {}, 0.0f, radius, nullptr)) {
+    if (!c->IsActive() || !OnMask(*c, layer_mask)) continue;
+    if (OverlapsCircle(c->placed_, center, radius)) out_colliders.push_back(c);
+  }
   std::sort(out_colliders.begin(), out_colliders.end(),
             [](const Collider* a, const Collider* b) { return a->serial_ < b->serial_; });
   return static_cast<int>(out_colliders.size());

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/physics/cast_hit.h"
@@ -17,8 +18,9 @@ namespace zv {
 // brings the grid up to date with the placements (outside a TransformHold by reading the
 // placement of every enabled collider that has an owner, inside one only at its first query;
 // a fixed collider moves only through its setters), then visits only the cells its swept
-// circle crosses. Colliders too big for the cells (walls) are tried by every
-// query. Answers do not depend on the grid: ties go to creation order, and every collider
+// circle crosses. Colliders too big for the cells are left out of the grid's layout; those that
+// take few cells all the same (a wall along an edge) are filed in them, the rest are tried by
+// every query. Answers do not depend on the grid: ties go to creation order, and every collider
 // near enough to be met is tried with the exact tests.
 //
 // Queries never allocate once the caller's vectors have grown to the largest result; they
@@ -64,16 +66,28 @@ class PhysicsWorld {
   friend class Collider;
   friend class TransformHold;
   // Brings the enabled list and the grid up to the placements a query is to see.
-  void Refresh();
+  void Refresh() {
+    if (!Fresh()) RefreshNow();
+  }
+  // Whether nothing a query can see changed since the last: inside a hold that read every
+  // placement already, with no change made since (nor one seen in an earlier hold).
+  bool Fresh() const {
+    return hold_depth_ > 0 && refreshed_hold_ == hold_number_ && !enabled_dirty_ &&
+           !placements_dirty_ && !rebuild_grid_ &&
+           (recheck_hold_ == 0 || recheck_hold_ == hold_number_);
+  }
+  void RefreshNow();
   void SyncEnabled();
   void File(Collider& c);
   void Unfile(Collider& c);
   void RebuildGrid();
-  // Calls visit(collider) once for each collider whose enclosing circle the swept circle
-  // reaches, in no particular order; with a box, only for those whose box meets it (the
-  // large colliders are tried by their box first: their enclosing circles are big).
-  template <class Visit>
-  void VisitNear(Vec2 origin, Vec2 d, float max_t, float radius, const Bounds* box, Visit&& visit);
+  // The colliders whose enclosing circle the swept circle reaches, once each and in no
+  // particular order; with a box, only those whose box meets it. Valid until the next query.
+  // Inlined in each query: called apart, its arguments and the query's own values cost more
+  // moves to and from the stack than a cast that meets nothing costs in all.
+  [[gnu::always_inline]] inline std::span<Collider* const> GatherNear(Vec2 origin, Vec2 d,
+                                                                      float max_t, float radius,
+                                                                      const Bounds* box);
 
   std::vector<std::unique_ptr<Collider>> colliders_;
   std::vector<Collider*> enabled_;  // in creation order
@@ -90,6 +104,7 @@ class PhysicsWorld {
   UniformGrid grid_;
   std::vector<GridEntry> large_;
   std::vector<float> scratch_;
+  std::vector<Collider*> near_;  // what the query at hand gathered, with room for every collider
 };
 
 // While a hold lasts, each collider's owner is asked for its transform once, at the first

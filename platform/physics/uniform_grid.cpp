@@ -7,7 +7,8 @@ void UniformGrid::Reset(const Bounds& area, float cell) {
   const Vec2 size = area.size();
   const float longest = std::max(size.x, size.y);
   if (!(cell > 0.0f) || !std::isfinite(cell) || !std::isfinite(longest)) {
-    columns_ = rows_ = 0;
+    columns_ = rows_ = words_ = 0;
+    occupied_.clear();
     return;
   }
   cell = std::max(cell, longest / static_cast<float>(kMaxCellsPerAxis));
@@ -16,10 +17,16 @@ void UniformGrid::Reset(const Bounds& area, float cell) {
   inverse_cell_ = 1.0f / cell;
   columns_ = std::clamp(static_cast<int>(std::ceil(size.x / cell)), 1, kMaxCellsPerAxis);
   rows_ = std::clamp(static_cast<int>(std::ceil(size.y / cell)), 1, kMaxCellsPerAxis);
-  magnitude_ = std::max(
-      {std::fabs(area.min.x), std::fabs(area.min.y), std::fabs(area.max.x), std::fabs(area.max.y)});
+  last_column_ = static_cast<float>(columns_ - 1);
+  last_row_ = static_cast<float>(rows_ - 1);
+  cell_slack_ = cell * 1e-3f;
+  magnitude_slack_ = std::max({std::fabs(area.min.x), std::fabs(area.min.y), std::fabs(area.max.x),
+                               std::fabs(area.max.y)}) *
+                     kMagnitudeSlack;
+  words_ = (columns_ + static_cast<int>(kWordBits) - 1) / static_cast<int>(kWordBits);
   const size_t count = static_cast<size_t>(columns_) * static_cast<size_t>(rows_);
   if (cells_.size() < count) cells_.resize(count);
+  occupied_.assign(static_cast<size_t>(rows_) * static_cast<size_t>(words_), 0);
 }
 
 bool UniformGrid::Covers(const Bounds& b) const {
@@ -39,18 +46,24 @@ CellRange UniformGrid::CellsOf(const Bounds& b) const {
           Row(std::max(b.max.y - inset, y0))};
 }
 
+uint64_t& UniformGrid::OccupiedWord(int column, int row) {
+  return occupied_[static_cast<size_t>(row) * static_cast<size_t>(words_) +
+                   static_cast<unsigned>(column) / kWordBits];
+}
+
 void UniformGrid::Insert(const CellRange& r, const GridEntry& entry) {
-  for (int row = r.y0; row <= r.y1; ++row)
-    for (int column = r.x0; column <= r.x1; ++column)
-      cells_[static_cast<size_t>(row) * static_cast<size_t>(columns_) + static_cast<size_t>(column)]
-          .push_back(entry);
+  for (int row = r.y0; row <= r.y1; ++row) {
+    for (int column = r.x0; column <= r.x1; ++column) {
+      cells_[CellIndex(column, row)].push_back(entry);
+      OccupiedWord(column, row) |= uint64_t{1} << (static_cast<unsigned>(column) % kWordBits);
+    }
+  }
 }
 
 void UniformGrid::Remove(const CellRange& r, const Collider* collider) {
   for (int row = r.y0; row <= r.y1; ++row) {
     for (int column = r.x0; column <= r.x1; ++column) {
-      auto& cell = cells_[static_cast<size_t>(row) * static_cast<size_t>(columns_) +
-                          static_cast<size_t>(column)];
+      auto& cell = cells_[CellIndex(column, row)];
       // Order within a cell does not matter: hits are ordered by the world.
       auto it = std::find_if(cell.begin(), cell.end(),
                              [&](const GridEntry& e) { return e.collider == collider; });
@@ -58,14 +71,10 @@ void UniformGrid::Remove(const CellRange& r, const Collider* collider) {
         *it = cell.back();
         cell.pop_back();
       }
+      if (cell.empty())
+        OccupiedWord(column, row) &= ~(uint64_t{1} << (static_cast<unsigned>(column) % kWordBits));
     }
   }
-}
-
-float UniformGrid::Slack(Vec2 o) const {
-  // A few units in the last place of the largest coordinate in play, and a sliver of a cell.
-  const float m = std::max({magnitude_, std::fabs(o.x), std::fabs(o.y)});
-  return cell_ * 1e-3f + (std::isfinite(m) ? m * 1e-5f : 0.0f);
 }
 
 }  // namespace zv

@@ -278,6 +278,33 @@ TEST(BroadphaseTest, EveryAnswerMatchesAPassOverEveryColliderWhileTheBoardChange
   }
 }
 
+// Too big for the cells and over too many of them to be filed there (the grid is 32 cells a
+// side): a backdrop under the whole board, met by every query all the same.
+TEST(BroadphaseTest, ABackdropOverManyCellsIsMetByEveryQuery) {
+  PhysicsWorld world;
+  Reference reference;
+  for (int i = 0; i < 30; ++i)
+    for (int j = 0; j < 30; ++j)
+      reference.colliders.push_back(
+          test::AddFixed(world, Shape::Box({1, 1}), {i * 1.0f, j * 1.0f}));
+  reference.colliders.push_back(test::AddFixed(world, Shape::Box({40, 40}), {15, 15}, 1));
+  Random rng(5);
+  std::vector<CastHit> hits;
+  for (int q = 0; q < 200; ++q) {
+    const Vec2 o{rng.Float(-10.0f, 40.0f), rng.Float(-10.0f, 40.0f)};
+    const float a = rng.Float(-3.14159f, 3.14159f);
+    const float distance = rng.Chance(0.5f) ? 0.3f : 25.0f;
+    const LayerMask mask = rng.Chance(0.5f) ? kAllLayers : LayerBit(1);
+    const std::vector<CastHit> expected =
+        reference.Cast(o, 0.1f, {std::sin(a), std::cos(a)}, distance, mask);
+    world.CircleCastAll(o, 0.1f, {std::sin(a), std::cos(a)}, distance, mask, hits);
+    ASSERT_EQ(hits.size(), expected.size()) << "cast " << q;
+    for (size_t i = 0; i < hits.size(); ++i) ASSERT_TRUE(SameHit(hits[i], expected[i])) << q;
+    EXPECT_EQ(world.OverlapCircle(o, 0.2f, LayerBit(1)) != nullptr,
+              !reference.Overlaps(o, 0.2f, LayerBit(1)).empty());
+  }
+}
+
 TEST(BroadphaseTest, ACastReachesColliderFarOutsideTheBoardAndAlongAnEndlessRay) {
   PhysicsWorld world;
   for (int i = 0; i < 20; ++i) test::AddFixed(world, Shape::Box({1, 1}), {float(i), 0.0f});
