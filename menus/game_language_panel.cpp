@@ -4,6 +4,7 @@
 #include "core/panel_manager.h"
 #include "core/save_data_utility.h"
 #include "core/sound_manager.h"
+#include "platform/engine/field_reader.h"
 #include "platform/engine/node.h"
 #include "platform/ui/button.h"
 #include "platform/ui/localization.h"
@@ -20,6 +21,13 @@ void Ignore(MessageBox::ResultType) {}
 
 std::string GameLanguagePanel::ButtonPath(int n, const char* part) {
   return "Group_Content/Sprite_Background/menu/" + std::to_string(n) + "/" + part;
+}
+
+void GameLanguagePanel::Deserialize(zv::FieldReader& f) {
+  f.Read("_colos_select_bg", _colos_select_bg);
+  f.Read("_colos_nselect_bg", _colos_nselect_bg);
+  f.Read("_colos_select_label", _colos_select_label);
+  f.Read("_colos_nselect_label", _colos_nselect_label);
 }
 
 void GameLanguagePanel::Awake() {

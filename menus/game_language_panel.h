@@ -50,6 +50,8 @@ class GameLanguagePanel : public Panel {
   std::string LastLanguage;
   ChildPopup<GamePopupPanel> m_PopupPanel{GamePopupPanel::kTemplate};
 
+  // The four colours below are settings of the template.
+  void Deserialize(zv::FieldReader& f) override;
   void Awake() override;
   void Start() override {}
   bool Open() override;

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "core/save_data_utility.h"
 #include "menus/game_language_panel.h"
 #include "platform/ui/widget.h"
@@ -45,6 +47,27 @@ class LanguagePanel : public SettingTest {
   }
   GamePopupPanel* chooser_popup() { return panel_->languagePanel->m_PopupPanel.popup(); }
 };
+
+// Relative luminance contrast of two opaque colours (1 to 21).
+double Contrast(const zv::Color& a, const zv::Color& b) {
+  auto lum = [](const zv::Color& c) {
+    auto lin = [](double v) {
+      return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+  };
+  const double x = lum(a), y = lum(b);
+  return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// Every button's name reads on its background, marked or not (bold captions: 3 to 1).
+TEST_F(LanguagePanel, EveryNameReadsOnItsButton) {
+  account().m_LastLanguage = "US";
+  GameLanguagePanel& c = Chooser();
+  EXPECT_GE(Contrast(c._colos_nselect_label, c._colos_nselect_bg), 3.0);
+  EXPECT_GE(Contrast(c._colos_select_label, c._colos_select_bg), 3.0);
+  EXPECT_EQ(c.labels[0]->color, c._colos_nselect_label);  // what the template sets is shown
+}
 
 TEST_F(LanguagePanel, APickAppliesAtOnceAndMarksItsButton) {
   account().m_LastLanguage = "US";
