@@ -243,7 +243,8 @@ void PhysicsWorld::RebuildGrid() {
 }
 
 inline std::span<Collider* const> PhysicsWorld::GatherNear(Vec2 origin, Vec2 d, float max_t,
-                                                           float radius, const Bounds* box) {
+                                                           float radius, const Bounds& sweep,
+                                                           bool by_box) {
   size_t count = 0;
   if (++visit_stamp_ == 0) {  // wrapped: no collider may keep a stamp from before
     for (const auto& c : colliders_) c->visit_stamp_ = 0;
@@ -252,7 +253,7 @@ inline std::span<Collider* const> PhysicsWorld::GatherNear(Vec2 origin, Vec2 d, 
   const uint32_t stamp = visit_stamp_;
   // The box first: four comparisons, and it turns away most of what the cells hold.
   auto near = [&](const GridEntry& e) {
-    if (box != nullptr && !BoxesMeet(*box, e.bounds)) return;
+    if (by_box && !BoxesMeet(sweep, e.bounds)) return;
     if (!SweepNear(origin, d, max_t, radius, e.bound_center, e.bound_radius)) return;
     Collider& c = *e.collider;
     if (c.visit_stamp_ == stamp) return;
@@ -260,7 +261,7 @@ inline std::span<Collider* const> PhysicsWorld::GatherNear(Vec2 origin, Vec2 d, 
     near_[count++] = &c;
   };
   for (const GridEntry& e : large_) near(e);
-  grid_.VisitSweep(origin, d, max_t, radius, near);
+  grid_.VisitSweep(sweep, origin, d, max_t, radius, near);
   return {near_.data(), count};
 }
 
@@ -272,12 +273,19 @@ int PhysicsWorld::CircleCastAll(Vec2 origin, float radius, Vec2 direction, float
   const Vec2 d = UnitDirection(direction);
   float max_t = distance >= 0.0f ? distance : 0.0f;  // NaN fails the test too
   if (d.SqrLength() == 0.0f) max_t = 0.0f;
-  const bool finite_length = std::isfinite(max_t) && max_t > 0.0f;
 
   Refresh();
   const Bounds sweep = SweepBox(origin, d, max_t, radius);
-  for (Collider* near : GatherNear(origin, d, max_t, radius, &sweep)) {
-    Collider& c = *near;
+  const std::span<Collider* const> near = GatherNear(origin, d, max_t, radius, sweep, true);
+  if (near.empty()) return 0;  // most motion steps
+  return CastNear(near, origin, radius, d, max_t, layer_mask, out_hits);
+}
+
+int PhysicsWorld::CastNear(std::span<Collider* const> near, Vec2 origin, float radius, Vec2 d,
+                           float max_t, LayerMask layer_mask, std::vector<CastHit>& out_hits) {
+  const bool finite_length = std::isfinite(max_t) && max_t > 0.0f;
+  for (Collider* each : near) {
+    Collider& c = *each;
     // Owners are asked whether they are active only when near (most colliders are not), and
     // before the layer is read, so that an owner may bring the layer up to date there.
     if (!c.IsActive() || !OnMask(c, layer_mask)) continue;
@@ -320,7 +328,8 @@ Collider* PhysicsWorld::OverlapCircle(Vec2 center, float radius, LayerMask layer
   radius = SanitizeRadius(radius);
   Refresh();
   Collider* first = nullptr;
-  for (Collider* c : GatherNear(center, {}, 0.0f, radius, nullptr)) {
+  for (Collider* c :
+       GatherNear(center, {}, 0.0f, radius, SweepBox(center, {}, 0.0f, radius), false)) {
     if (first != nullptr && first->serial_ < c->serial_) continue;
     if (!c->IsActive() || !OnMask(*c, layer_mask)) continue;
     if (OverlapsCircle(c->placed_, center, radius)) first = c;
@@ -334,7 +343,8 @@ int PhysicsWorld::OverlapCircleAll(Vec2 center, float radius, LayerMask layer_ma
   if (!Finite(center)) return 0;
   radius = SanitizeRadius(radius);
   Refresh();
-  for (Collider* c : GatherNear(center, {}, 0.0f, radius, nullptr)) {
+  for (Collider* c :
+       GatherNear(center, {}, 0.0f, radius, SweepBox(center, {}, 0.0f, radius), false)) {
     if (!c->IsActive() || !OnMask(*c, layer_mask)) continue;
     if (OverlapsCircle(c->placed_, center, radius)) out_colliders.push_back(c);
   }

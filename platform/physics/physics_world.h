@@ -82,12 +82,17 @@ class PhysicsWorld {
   void Unfile(Collider& c);
   void RebuildGrid();
   // The colliders whose enclosing circle the swept circle reaches, once each and in no
-  // particular order; with a box, only those whose box meets it. Valid until the next query.
-  // Inlined in each query: called apart, its arguments and the query's own values cost more
-  // moves to and from the stack than a cast that meets nothing costs in all.
+  // particular order; by_box: only those whose box meets the sweep's box. Valid until the next
+  // query. Inlined in each query: called apart, its arguments and the query's own values cost
+  // more moves to and from the stack than a cast that meets nothing costs in all.
   [[gnu::always_inline]] inline std::span<Collider* const> GatherNear(Vec2 origin, Vec2 d,
                                                                       float max_t, float radius,
-                                                                      const Bounds* box);
+                                                                      const Bounds& sweep,
+                                                                      bool by_box);
+  // The exact casts against what GatherNear found, apart from the query: the values they keep
+  // across their calls cost the query nothing when nothing is near.
+  [[gnu::noinline]] int CastNear(std::span<Collider* const> near, Vec2 origin, float radius, Vec2 d,
+                                 float max_t, LayerMask layer_mask, std::vector<CastHit>& out_hits);
 
   std::vector<std::unique_ptr<Collider>> colliders_;
   std::vector<Collider*> enabled_;  // in creation order

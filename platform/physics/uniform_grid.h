@@ -52,9 +52,12 @@ class UniformGrid {
   void Remove(const CellRange& range, const Collider* collider);
 
   // Every entry of the cells that a circle of radius `reach` crosses moving from origin along
-  // the unit direction d for max_t (infinity allowed; 0 or a zero direction: the start).
+  // the unit direction d for max_t (infinity allowed; 0 or a zero direction: the start); `box`
+  // holds the whole sweep (at least `reach` round it). Inlined into the query: a call would
+  // cost a short sweep over empty cells more than the sweep itself.
   template <class Visit>
-  void VisitSweep(Vec2 origin, Vec2 d, float max_t, float reach, Visit&& visit) const;
+  [[gnu::always_inline]] inline void VisitSweep(const Bounds& box, Vec2 origin, Vec2 d, float max_t,
+                                                float reach, Visit&& visit) const;
 
  private:
   int Column(float x) const { return Index((x - origin_.x) * inverse_cell_, last_column_); }
@@ -79,7 +82,7 @@ class UniformGrid {
   uint64_t& OccupiedWord(int column, int row);
   // Visits every entry of the non-empty cells of one row, columns [first, last].
   template <class Visit>
-  void VisitRow(int row, int first, int last, Visit& visit) const;
+  [[gnu::always_inline]] inline void VisitRow(int row, int first, int last, Visit& visit) const;
 
   Vec2 origin_;
   float cell_ = 0.0f;
@@ -116,24 +119,21 @@ void UniformGrid::VisitRow(int row, int first, int last, Visit& visit) const {
 }
 
 template <class Visit>
-void UniformGrid::VisitSweep(Vec2 o, Vec2 d, float max_t, float reach, Visit&& visit) const {
+void UniformGrid::VisitSweep(const Bounds& box, Vec2 o, Vec2 d, float max_t, float reach,
+                             Visit&& visit) const {
   if (!built()) return;
-  reach += Slack(o);
-  // A coordinate along the path; a zero component stays put even for an endless path.
-  auto x_at = [&](float t) { return d.x == 0.0f ? o.x : o.x + d.x * t; };
-  auto y_at = [&](float t) { return d.y == 0.0f ? o.y : o.y + d.y * t; };
-  const float end_y = y_at(max_t);
-  const int row_first = Row(std::min(o.y, end_y) - reach);
-  const int row_last = Row(std::max(o.y, end_y) + reach);
+  const float slack = Slack(o);
+  reach += slack;
+  const int row_first = Row(box.min.y - slack);
+  const int row_last = Row(box.max.y + slack);
   // A short sweep (a ball's motion step) visits every cell of its box, which holds every cell
   // the bands below would cut from it, for less work than cutting them.
   const bool whole_box = row_last - row_first <= kBoxRows;
   int column_first = 0;
   int column_last = -1;
   if (whole_box) {
-    const float end_x = x_at(max_t);
-    column_first = Column(std::min(o.x, end_x) - reach);
-    column_last = Column(std::max(o.x, end_x) + reach);
+    column_first = Column(box.min.x - slack);
+    column_last = Column(box.max.x + slack);
     if (words_ == 1) {
       // Most short sweeps cross only empty cells: a look at their bits alone says so.
       const uint64_t columns =
@@ -145,6 +145,8 @@ void UniformGrid::VisitSweep(Vec2 o, Vec2 d, float max_t, float reach, Visit&& v
       if (any == 0) return;
     }
   }
+  // A coordinate along the path; a zero component stays put even for an endless path.
+  auto x_at = [&](float t) { return d.x == 0.0f ? o.x : o.x + d.x * t; };
   for (int row = row_first; row <= row_last; ++row) {
     if (!whole_box) {
       // The row's band, widened by the reach; the edge rows also hold what lies beyond.
