@@ -23,6 +23,16 @@ void Turn(float degrees, float& c, float& s) {
   c = std::cos(r);
   s = std::sin(r);
 }
+bool IsPlusZero(float v) {
+  return v == 0.0f && !std::signbit(v);
+}
+bool IsZeroMove(Vec3 p) {
+  return IsPlusZero(p.x) && IsPlusZero(p.y) && IsPlusZero(p.z);
+}
+bool HasMinusZero(Vec3 p) {
+  return (p.x == 0.0f && std::signbit(p.x)) || (p.y == 0.0f && std::signbit(p.y)) ||
+         (p.z == 0.0f && std::signbit(p.z));
+}
 }  // namespace
 
 // A plain step is the general one with the operations that change no bit left out: a scale
@@ -104,15 +114,14 @@ void Node::PropagateActivation(bool now_active) {
 
 Vec3 Node::TransformPoint(Vec3 local) const {
   Vec3 p = local;
-  for (const ChainStep& step : Chain()) p = step.Forward(p);
+  for (const ChainStep& step : UpPass()) p = step.Forward(p);
   return p;
 }
 
 Vec3 Node::InverseTransformPoint(Vec3 world) const {
   // From the root down to this node.
-  const std::vector<ChainStep>& chain = Chain();
   Vec3 p = world;
-  for (auto step = chain.rbegin(); step != chain.rend(); ++step) p = step->Back(p);
+  for (const ChainStep& step : DownPass()) p = step.Back(p);
   return p;
 }
 
@@ -120,9 +129,7 @@ void Node::set_position(Vec3 world) {
   set_local_position(parent_ != nullptr ? parent_->InverseTransformPoint(world) : world);
 }
 
-void Node::Moved() {
-  // A stale node's descendants are stale already, and nobody has read them since.
-  if (subtree_stale_) return;
+void Node::MarkSubtreeStale() {
   subtree_stale_ = true;
   pose_valid_ = false;
   ++pose_version_;
@@ -140,7 +147,7 @@ void Node::ComputeWorldPose() const {
   pose.scale = {1.0f * local_scale_.x, 1.0f * local_scale_.y};
   subtree_stale_ = false;
   if (parent_ != nullptr) {
-    for (const ChainStep& step : parent_->Chain()) {
+    for (const ChainStep& step : parent_->UpPass()) {
       pose.position = step.Forward(pose.position);
       // The sum of the turns starts as 0 + a turn, so it is never -0, and adding a zero turn
       // or multiplying by a unit scale changes no bit.
@@ -154,10 +161,9 @@ void Node::ComputeWorldPose() const {
   pose_valid_ = true;
 }
 
-const std::vector<Node::ChainStep>& Node::Chain() const {
+void Node::BuildChain() const {
   // Kept with the pose: a move of this node or of one above it changes pose_version_.
   world_pose();
-  if (!chain_.empty() && chain_version_ == pose_version_) return chain_;
   ChainStep own;
   own.position = local_position_;
   own.scale = local_scale_;
@@ -172,14 +178,22 @@ const std::vector<Node::ChainStep>& Node::Chain() const {
     Turn(local_rotation_, own.cos, own.sin);
     Turn(-local_rotation_, own.cos_back, own.sin_back);
   }
-  chain_.clear();
-  chain_.push_back(own);
+  // Going down, taking away +0 changes no bit, -0 included. Going up, adding +0 only turns a
+  // -0 into +0, and a sum is -0 only when both its terms are: a zero move right after a step
+  // with no -0 in its move changes nothing. The first step up takes any point, so it stays.
+  up_.clear();
+  down_.clear();
+  up_.push_back(own);
   if (parent_ != nullptr) {
-    const std::vector<ChainStep>& above = parent_->Chain();
-    chain_.insert(chain_.end(), above.begin(), above.end());
+    const std::vector<ChainStep>& up = parent_->UpPass();
+    const std::vector<ChainStep>& down = parent_->DownPass();
+    const bool skip_next =
+        up.front().plain && IsZeroMove(up.front().position) && !HasMinusZero(own.position);
+    up_.insert(up_.end(), up.begin() + (skip_next ? 1 : 0), up.end());
+    down_.assign(down.begin(), down.end());
   }
+  if (!own.plain || !IsZeroMove(own.position)) down_.push_back(own);
   chain_version_ = pose_version_;
-  return chain_;
 }
 
 Scene* Node::scene() const {

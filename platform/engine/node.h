@@ -134,8 +134,11 @@ class Node : public LiveObject {
   std::unique_ptr<Node> DetachFromParent();
   void BeginDestroy();
   // The local transform or the parent changed: this node's and every descendant's kept pose
-  // is stale.
-  void Moved();
+  // is stale. A stale node's descendants are stale already, and nobody has read them since.
+  void Moved() {
+    if (!subtree_stale_) MarkSubtreeStale();
+  }
+  void MarkSubtreeStale();
   void ComputeWorldPose() const;
 
   // One node's local transform as a point passes through it on its way to the world, its turn
@@ -155,7 +158,19 @@ class Node : public LiveObject {
     Vec3 Forward(Vec3 p) const;
     Vec3 Back(Vec3 p) const;
   };
-  const std::vector<ChainStep>& Chain() const;
+  // The chain is kept as the two passes a point makes through it: up to the world, nearest
+  // step first, and down from it, farthest first. Each pass leaves out the steps that change no
+  // bit of any point that reaches them, such as the zero moves of the empty nodes that group
+  // others.
+  const std::vector<ChainStep>& UpPass() const {
+    if (chain_version_ != pose_version_) BuildChain();
+    return up_;
+  }
+  const std::vector<ChainStep>& DownPass() const {
+    if (chain_version_ != pose_version_) BuildChain();
+    return down_;
+  }
+  void BuildChain() const;
 
   Vec3 local_position_;
   Vec3 local_scale_{1.0f, 1.0f, 1.0f};
@@ -166,8 +181,10 @@ class Node : public LiveObject {
   // pose_version_ since it was last read: a move then needs to look no further.
   mutable bool subtree_stale_ = true;
   uint64_t pose_version_ = 0;
-  mutable std::vector<ChainStep> chain_;
-  mutable uint64_t chain_version_ = 0;  // the pose_version_ the chain was made at
+  mutable std::vector<ChainStep> up_;
+  mutable std::vector<ChainStep> down_;
+  // The pose_version_ the passes were made at; none yet at first (a version never reached).
+  mutable uint64_t chain_version_ = ~uint64_t{0};
   std::string name_;
   bool active_ = true;
   bool destroying_ = false;

@@ -447,6 +447,39 @@ TEST(Node, KeptPosesMatchAFreshWalkToTheBitThroughRandomMoves) {
   }
 }
 
+// Zero moves leave the passes through the chain, but adding +0 turns a -0 into +0: every
+// mix of zero moves of either sign, plain moves and scales over four levels, with points that
+// carry signed zeros, must still give what the walk gives, to the bit.
+TEST(Node, ZeroMovesOfEitherSignKeepTheBitsOfEveryPass) {
+  Engine engine;
+  const Vec3 moves[] = {{0.0f, 0.0f, 0.0f}, {-0.0f, -0.0f, -0.0f}, {-0.0f, 0.0f, 1.0f}, {1, 2, 3}};
+  const Vec3 scales[] = {{1, 1, 1}, {0.5f, -0.5f, 1}};
+  const Vec3 points[] = {{-0.0f, -0.0f, -0.0f}, {0.0f, -0.0f, 0.0f}, {-1, 0.0f, -0.0f}};
+  constexpr int kKinds = 8;  // a move and a scale
+  for (int mix = 0; mix < kKinds * kKinds * kKinds * kKinds; ++mix) {
+    Node* root = engine.scenes().active().CreateRoot("root");
+    std::vector<Node*> levels{root};
+    for (int i = 1; i < 4; ++i) levels.push_back(levels.back()->CreateChild("level"));
+    int kinds = mix;
+    for (Node* n : levels) {
+      n->set_local_position(moves[kinds % 4]);
+      n->set_local_scale(scales[(kinds / 4) % 2]);
+      kinds /= kKinds;
+    }
+    Node* leaf = levels.back();
+    SCOPED_TRACE(mix);
+    for (const Vec3& p : points) {
+      EXPECT_TRUE(SameBits(leaf->TransformPoint(p), WalkToWorld(leaf, p)));
+      EXPECT_TRUE(SameBits(leaf->InverseTransformPoint(p), WalkToLocal(leaf, p)));
+      leaf->set_local_position(p);
+      EXPECT_TRUE(SameBits(leaf->position(), WalkToWorld(leaf->parent(), p)));
+      leaf->set_position(p);
+      EXPECT_TRUE(SameBits(leaf->local_position(), WalkToLocal(leaf->parent(), p)));
+    }
+    Node::DestroyImmediate(root);
+  }
+}
+
 TEST(Node, ReparentingKeepsWorldPositionWhenAsked) {
   Engine engine;
   Node* a = engine.scenes().active().CreateRoot("a");
