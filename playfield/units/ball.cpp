@@ -106,6 +106,7 @@ void Ball::SetTargetPosition_new(zv::Vec3 target, float nextmyZpos, bool _movele
   if (m_state != BallState::MovingForceStop) return;
   const zv::Vec3 p = node()->position();
   _state = kRecallCurveState;
+  WakeUpdate();
   checktime = 0.0f;
   move_startPosVec = p;
   // 70 % of the way across, and above the ball by a fifth of its height over the target.
@@ -126,7 +127,10 @@ void Ball::SetTargetPosition_new(zv::Vec3 target, float nextmyZpos, bool _movele
 }
 
 void Ball::Update() {
-  if (_state != kRecallCurveState) return;
+  if (_state != kRecallCurveState) {
+    RestUpdate();  // until a recall sends it home along the curve
+    return;
+  }
   const zv::Time& time = zv::Engine::current().time();
   if (time.time_scale <= 0.0f) return;
 

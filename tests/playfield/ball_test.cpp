@@ -144,6 +144,7 @@ TEST_F(BallTest, RecallCurveEndsOnTheTargetAndArrivesTheFrameAfter) {
   ball->Initialize(BallType::Normal, 0.0f, 0, 1, 1, false, false);
   ball->node()->set_position({0.3f, 0.6f, 0});
   ball->node()->set_local_rotation(40.0f);
+  Step(2);  // a ball that is not recalled leaves the frames alone until it is
   ball->ChangeMovingForceStop();
   const zv::Vec3 target{-0.2f, 0.0f, 0.0f};
   ball->SetTargetPosition_new(target, 42.0f, false);
@@ -175,6 +176,14 @@ TEST_F(BallTest, RecallCurveEndsOnTheTargetAndArrivesTheFrameAfter) {
   EXPECT_FLOAT_EQ(ball->node()->local_rotation(), 0.0f);
   Step(3);
   EXPECT_EQ(arrivals, 1);
+
+  // Recalled again after it rested: it flies home again.
+  ball->node()->set_position({0.3f, 0.6f, 0});
+  ball->ChangeMovingForceStop();
+  ball->SetTargetPosition_new({0.1f, 0.0f, 0.0f}, 7.0f, true);
+  for (int i = 0; i < 600 && arrivals < 2; ++i) Step();
+  EXPECT_EQ(arrivals, 2);
+  EXPECT_NEAR(ball->node()->position().x, 0.1f, 1e-6);
 }
 
 TEST_F(BallTest, RememberedContacts) {
