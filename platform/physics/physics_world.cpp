@@ -174,9 +174,11 @@ void PhysicsWorld::File(Collider& c) {
   const float large = grid_.cell_size() * kLargeInCells;
   const CellRange range = grid_.CellsOf(w.bounds);
   if (size.x >= large || size.y >= large) {
-    // Too big for the cells: the grid is laid out without it. One along an edge of the board
-    // (a wall) still takes few cells there, and queries away from it need not try it.
-    if (range.count() > kLargeCellsAtMost) {
+    // Too big for the cells: the grid is laid out without it. One that reaches into the grid
+    // along an edge (a wall beside the bricks) still takes few cells there, and queries away
+    // from it need not try it. One wholly outside would crowd the edge cells every query
+    // beyond that edge visits (a floor under the open rows): four comparisons are cheaper.
+    if (!grid_.Meets(w.bounds) || range.count() > kLargeCellsAtMost) {
       c.large_ = true;
       large_.push_back(entry);
       return;

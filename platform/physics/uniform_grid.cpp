@@ -35,6 +35,12 @@ bool UniformGrid::Covers(const Bounds& b) const {
          b.max.y <= origin_.y + cell_ * static_cast<float>(rows_);
 }
 
+bool UniformGrid::Meets(const Bounds& b) const {
+  return b.max.x >= origin_.x && b.max.y >= origin_.y &&
+         b.min.x <= origin_.x + cell_ * static_cast<float>(columns_) &&
+         b.min.y <= origin_.y + cell_ * static_cast<float>(rows_);
+}
+
 CellRange UniformGrid::CellsOf(const Bounds& b) const {
   // A box is filed a sliver smaller than it is, a fifth of the least widening of any query, so
   // that a brick lying exactly on the cell lines takes one cell and not four; a query that

@@ -47,6 +47,8 @@ class UniformGrid {
   float cell_size() const { return cell_; }
   // Whether a box lies inside the area (else it is filed at the edge).
   bool Covers(const Bounds& b) const;
+  // Whether a box reaches into the area at all.
+  bool Meets(const Bounds& b) const;
   CellRange CellsOf(const Bounds& b) const;
   void Insert(const CellRange& range, const GridEntry& entry);
   void Remove(const CellRange& range, const Collider* collider);
