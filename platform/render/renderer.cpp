@@ -231,6 +231,42 @@ void Renderer::DrawQuad(SDL_Texture* texture, const SDL_Rect* source, Vec2 cente
   frame_.Add(c);
 }
 
+int Renderer::PixelEdge(float logical, float scale) {
+  return static_cast<int>(std::lround(logical * scale));
+}
+
+float Renderer::OntoPixel(int pixel, float scale) {
+  // Half a pixel in, so truncation (towards zero) lands on the pixel itself on either side of 0.
+  return (float(pixel) + (pixel < 0 ? -0.5f : 0.5f)) / scale;
+}
+
+void Renderer::DrawPiece(SDL_Texture* texture, const SDL_Rect& source, float left, float bottom,
+                         float right, float top, int flip, Color color) {
+  const float w = right - left, h = top - bottom;
+  if (!software_) {
+    const Vec2 size{flip & SDL_FLIP_HORIZONTAL ? -w : w, flip & SDL_FLIP_VERTICAL ? -h : h};
+    DrawQuad(texture, &source, {left + w / 2, top - h / 2}, size, 0.0f, color);
+    return;
+  }
+  if (color.a <= 0.0f || w <= 0.0f || h <= 0.0f) return;
+  const Vec2 scale = pixel_scale();
+  const int x0 = PixelEdge(left + kReferenceWidth / 2.0f, scale.x);
+  const int x1 = PixelEdge(right + kReferenceWidth / 2.0f, scale.x);
+  const int y0 = PixelEdge(TopY() - top, scale.y);
+  const int y1 = PixelEdge(TopY() - bottom, scale.y);
+  if (x1 <= x0 || y1 <= y0) return;  // narrower than half a pixel: the neighbours cover it
+  DrawCommand c;
+  c.kind = DrawCommand::Kind::Copy;
+  c.texture = texture;
+  c.has_source = true;
+  c.source = source;
+  c.dest = {OntoPixel(x0, scale.x), OntoPixel(y0, scale.y), (float(x1 - x0) + 0.5f) / scale.x,
+            (float(y1 - y0) + 0.5f) / scale.y};
+  c.color = ToBytes(color);
+  c.flip = flip;
+  frame_.Add(c);
+}
+
 void Renderer::FillRect(const Rect& r, Color color) {
   DrawQuad(nullptr, nullptr, {r.x + r.w / 2, r.y + r.h / 2}, {r.w, r.h}, 0.0f, color);
 }

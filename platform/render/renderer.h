@@ -66,6 +66,12 @@ class Renderer {
   // A textured quad centred at `center`, rotated by `degrees`; null texture draws `color`.
   void DrawQuad(SDL_Texture* texture, const SDL_Rect* source, Vec2 center, Vec2 size, float degrees,
                 Color color);
+  // An unrotated copy of `source` onto the reference rectangle between these edges (mirrored as
+  // SDL_RendererFlip `flip` says). A renderer that scales in software snaps each edge to the
+  // nearest output pixel edge by itself, so pieces sharing an edge meet without a gap or an
+  // overlap (the renderer would truncate each piece's position and width apart).
+  void DrawPiece(SDL_Texture* texture, const SDL_Rect& source, float left, float bottom,
+                 float right, float top, int flip, Color color);
   void FillRect(const Rect& r, Color color);
   // Clip in reference units; pops restore the enclosing clip.
   void PushClip(const Rect& r);
@@ -89,6 +95,10 @@ class Renderer {
   Renderer() = default;
   void ApplyClip();
   void ApplyLogicalSize() const;
+  // The output pixel edge (from the viewport's corner) nearest a logical coordinate, and the
+  // logical coordinate the software renderer truncates onto that pixel.
+  static int PixelEdge(float logical, float scale);
+  static float OntoPixel(int pixel, float scale);
   // The canvas's logical y of reference y 0.
   float TopY() const { return kReferenceHeight / 2.0f + static_cast<float>(top_band_); }
   void Execute(const DrawCommand& command);

@@ -148,6 +148,7 @@ void Sprite::Draw(DrawContext& ctx, const UiRoot& root) {
   const float left = center.x - w / 2, top = center.y + h / 2;
   const float dx[4] = {left, left + l, left + w - r, left + w};
   const float dy[4] = {top, top - t, top - h + b, top - h};
+  const int flip = (flip_x ? SDL_FLIP_HORIZONTAL : 0) | (flip_y ? SDL_FLIP_VERTICAL : 0);
   for (int row = 0; row < 3; ++row) {
     for (int col = 0; col < 3; ++col) {
       const float pw = dx[col + 1] - dx[col], ph = dy[row] - dy[row + 1];
@@ -155,9 +156,9 @@ void Sprite::Draw(DrawContext& ctx, const UiRoot& root) {
       SDL_Rect src{static_cast<int>(sx[qx]), static_cast<int>(sy[qy]),
                    static_cast<int>(sx[qx + 1] - sx[qx]), static_cast<int>(sy[qy + 1] - sy[qy])};
       if (pw <= 0.01f || ph <= 0.01f || src.w <= 0 || src.h <= 0) continue;
-      const Vec2 piece_center{dx[col] + pw / 2, dy[row] - ph / 2};
-      ctx.renderer.DrawQuad(image.texture, &src, piece_center,
-                            {flip_x ? -pw : pw, flip_y ? -ph : ph}, 0.0f, c);
+      // Neighbours pass the same edge values, so their pixels meet.
+      ctx.renderer.DrawPiece(image.texture, src, dx[col], dy[row + 1], dx[col + 1], dy[row], flip,
+                             c);
     }
   }
 }

@@ -29,7 +29,7 @@ class UiFixture : public ::testing::Test {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     IMG_Init(IMG_INIT_PNG);
-    renderer = zv::Renderer::CreateOffscreen();
+    renderer = zv::Renderer::CreateOffscreen(output_size.x, output_size.y);
     ASSERT_TRUE(renderer);
     zv::EngineOptions options;
     options.resource_roots = {std::filesystem::path(ZV_SOURCE_DIR) / "tests/ui/fixtures",
@@ -83,6 +83,8 @@ class UiFixture : public ::testing::Test {
   }
   static bool Bright(const SDL_Color& c) { return c.r + c.g + c.b > 240; }
 
+  // Output pixels; set before SetUp for a scaled (or letterboxed) reference screen.
+  SDL_Point output_size{zv::Renderer::kReferenceWidth, zv::Renderer::kReferenceHeight};
   std::unique_ptr<zv::Renderer> renderer;
   std::unique_ptr<zv::Engine> engine;
   std::unique_ptr<zv::UiSystem> ui;
