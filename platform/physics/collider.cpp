@@ -49,14 +49,6 @@ const WorldShape& Collider::world_shape() const {
   return placed_;
 }
 
-void Collider::Follow() const {
-  if (FollowsStill()) return;
-  const Transform2D now = transform();
-  // Read after the transform: working it out may not move anything.
-  if (owner_version_ != nullptr) seen_version_ = *owner_version_;
-  if (!PlacedFor(now)) Place(now);
-}
-
 const WorldShape& Collider::Place(const Transform2D& now) const {
   placed_ = PlaceShape(shape_, now);
   placed_for_ = now;

@@ -66,7 +66,14 @@ class alignas(64) Collider {
   Collider(const ColliderDef& def, PhysicsWorld* world);
   const WorldShape& Place(const Transform2D& now) const;
   // Brings the placement up to the transform now, asking the owner only when it has moved.
-  void Follow() const;
+  // Inline: a query outside a hold runs it for every owned collider.
+  void Follow() const {
+    if (FollowsStill()) return;
+    const Transform2D now = transform();
+    // Read after the transform: working it out may not move anything.
+    if (owner_version_ != nullptr) seen_version_ = *owner_version_;
+    if (!PlacedFor(now)) Place(now);
+  }
   // Whether the placement is that of the owner's transform now, by its version alone.
   bool FollowsStill() const {
     return placed_valid_ && owner_version_ != nullptr && *owner_version_ == seen_version_;
