@@ -10,14 +10,6 @@
 namespace zv {
 
 namespace {
-// Scaling by exactly 1 changes no bit, so it is left out: most nodes have unit scale, and
-// the ball's every step goes through its parents both ways.
-float Scaled(float v, float s) {
-  return s == 1.0f ? v : v * s;
-}
-float Unscaled(float v, float s) {
-  return s == 1.0f ? v : v / s;
-}
 void Turn(float degrees, float& c, float& s) {
   const float r = degrees * (std::numbers::pi_v<float> / 180.0f);
   c = std::cos(r);
@@ -36,20 +28,20 @@ bool HasMinusZero(Vec3 p) {
 }  // namespace
 
 // A plain step is the general one with the operations that change no bit left out: a scale
-// of exactly 1 and no turn.
+// of exactly 1 and no turn. In a general step an axis of unit scale is multiplied or divided
+// by 1 all the same, which changes no bit either and costs less than telling it apart.
 Vec3 Node::ChainStep::Forward(Vec3 p) const {
   if (plain) return {p.x + position.x, p.y + position.y, p.z + position.z};
-  Vec2 v{Scaled(p.x, scale.x), Scaled(p.y, scale.y)};
+  Vec2 v{p.x * scale.x, p.y * scale.y};
   if (turned) v = {v.x * cos - v.y * sin, v.x * sin + v.y * cos};
-  return {v.x + position.x, v.y + position.y, Scaled(p.z, scale.z) + position.z};
+  return {v.x + position.x, v.y + position.y, p.z * scale.z + position.z};
 }
 
 Vec3 Node::ChainStep::Back(Vec3 p) const {
   if (plain) return {p.x - position.x, p.y - position.y, p.z - position.z};
   Vec2 d{p.x - position.x, p.y - position.y};
   if (turned) d = {d.x * cos_back - d.y * sin_back, d.x * sin_back + d.y * cos_back};
-  return {Unscaled(d.x, divisor.x), Unscaled(d.y, divisor.y),
-          Unscaled(p.z - position.z, divisor.z)};
+  return {d.x / divisor.x, d.y / divisor.y, (p.z - position.z) / divisor.z};
 }
 
 Node::Node(std::string name) : name_(std::move(name)) {}
@@ -129,10 +121,7 @@ void Node::set_position(Vec3 world) {
   set_local_position(parent_ != nullptr ? parent_->InverseTransformPoint(world) : world);
 }
 
-void Node::MarkSubtreeStale() {
-  subtree_stale_ = true;
-  pose_valid_ = false;
-  ++pose_version_;
+void Node::ChildrenMoved() {
   for (auto& child : children_) child->Moved();
 }
 

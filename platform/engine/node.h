@@ -136,9 +136,13 @@ class Node : public LiveObject {
   // The local transform or the parent changed: this node's and every descendant's kept pose
   // is stale. A stale node's descendants are stale already, and nobody has read them since.
   void Moved() {
-    if (!subtree_stale_) MarkSubtreeStale();
+    if (subtree_stale_) return;
+    subtree_stale_ = true;
+    pose_valid_ = false;
+    ++pose_version_;
+    if (!children_.empty()) ChildrenMoved();
   }
-  void MarkSubtreeStale();
+  void ChildrenMoved();
   void ComputeWorldPose() const;
 
   // One node's local transform as a point passes through it on its way to the world, its turn
