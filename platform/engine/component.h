@@ -70,6 +70,8 @@ class Component : public LiveObject {
   friend class Node;
   friend class Engine;
   friend class LiveSet;
+  friend class EnabledComponents;
+  friend class RoutineRunner;
 
   // Overridden by components with per-frame work (public in the override). A component whose
   // class leaves one out is not called for it after the first frame: most have no per-frame
@@ -87,7 +89,9 @@ class Component : public LiveObject {
   bool late_update_unused_ = false;
   bool update_resting_ = false;
   bool late_update_resting_ = false;
-  uint64_t sequence_ = 0;  // creation order
+  uint64_t sequence_ = 0;        // creation order
+  size_t enabled_slot_ = 0;      // where EnabledComponents keeps it while it is enabled
+  uint32_t routines_owned_ = 0;  // the runner's tasks it owns, finished ones until swept
   uint32_t kind_bits_ = 0;
 
   void SetResting(bool late, bool resting);

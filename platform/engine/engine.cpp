@@ -69,7 +69,7 @@ void Engine::AddLive(Component* component) {
   const int order = component->execution_order();
   component->update_resting_ = false;
   component->late_update_resting_ = false;
-  live_.Add(component, order);
+  live_.Add(component);
   if (!component->update_unused_) updating_.Add(component, order);
   if (!component->late_update_unused_) late_updating_.Add(component, order);
 }
@@ -91,7 +91,7 @@ void Engine::SetResting(Component* component, bool late, bool resting) {
 
 void Engine::RemoveLive(Component* component) {
   const int order = component->execution_order();
-  live_.Remove(component, order);
+  live_.Remove(component);
   updating_.Remove(component, order);
   late_updating_.Remove(component, order);
 }
@@ -182,17 +182,16 @@ void Engine::FlushDestroys() {
 }
 
 void Engine::Compact() {
-  live_.Compact();
   updating_.Compact();
   late_updating_.Compact();
 }
 
 void Engine::SendApplicationPause(bool paused) {
-  live_.ForEach([paused](Component* c) { c->OnApplicationPause(paused); });
+  live_.ForEachInOrder([paused](Component* c) { c->OnApplicationPause(paused); });
 }
 
 void Engine::SendApplicationFocus(bool focused) {
-  live_.ForEach([focused](Component* c) { c->OnApplicationFocus(focused); });
+  live_.ForEachInOrder([focused](Component* c) { c->OnApplicationFocus(focused); });
 }
 
 }  // namespace zv

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/component_types.h"
+#include "platform/engine/enabled_components.h"
 #include "platform/engine/input.h"
 #include "platform/engine/layers.h"
 #include "platform/engine/live_set.h"
@@ -116,12 +117,12 @@ class Engine {
   bool render_this_frame_ = true;
   bool quit_requested_ = false;
 
-  // The enabled components (OnEnable delivered, no OnDisable since); of them, the ones an
-  // Update walk and a LateUpdate walk visit: a component leaves those once it is seen to have
-  // no such hook, so a frame walks only the components with per-frame work.
+  // The enabled components; of them, the ones an Update walk and a LateUpdate walk visit: a
+  // component leaves those once it is seen to have no such hook, so a frame walks only the
+  // components with per-frame work.
   void AddLive(Component* component);
   void RemoveLive(Component* component);
-  LiveSet live_;
+  EnabledComponents live_;
   LiveSet updating_;
   LiveSet late_updating_;
   uint64_t next_sequence_ = 1;

@@ -193,11 +193,8 @@ Scene* Node::scene() const {
 
 int Node::sibling_index() const {
   if (parent_ == nullptr) return 0;
-  const auto& siblings = parent_->children_;
-  for (size_t i = 0; i < siblings.size(); ++i) {
-    if (siblings[i].get() == this) return static_cast<int>(i);
-  }
-  return 0;
+  const size_t at = FindAmongSiblings();
+  return at < parent_->children_.size() ? static_cast<int>(at) : 0;
 }
 
 void Node::SetSiblingIndex(int index) {
@@ -208,28 +205,42 @@ void Node::SetSiblingIndex(int index) {
   auto moved = std::move(siblings[from]);
   siblings.erase(siblings.begin() + from);
   siblings.insert(siblings.begin() + index, std::move(moved));
+  sibling_hint_ = static_cast<size_t>(index) + 1;
 }
 
 Node* Node::CreateChild(std::string name) {
   children_.push_back(std::make_unique<Node>(std::move(name)));
   Node* child = children_.back().get();
   child->parent_ = this;
+  child->sibling_hint_ = children_.size();
   return child;
+}
+
+size_t Node::FindAmongSiblings() const {
+  const auto& siblings = parent_->children_;
+  const size_t n = siblings.size();
+  // A node only moves down its parent's list as earlier siblings leave, so it is at the slot
+  // it was put in or below it: a pool's parent holds thousands of copies.
+  const size_t start = std::min(sibling_hint_, n);
+  for (size_t i = start; i-- > 0;) {
+    if (siblings[i].get() == this) return i;
+  }
+  for (size_t i = start; i < n; ++i) {
+    if (siblings[i].get() == this) return i;
+  }
+  return n;
 }
 
 std::unique_ptr<Node> Node::DetachFromParent() {
   if (parent_ != nullptr) {
     auto& siblings = parent_->children_;
-    for (auto it = siblings.begin(); it != siblings.end(); ++it) {
-      if (it->get() == this) {
-        auto owned = std::move(*it);
-        siblings.erase(it);
-        parent_ = nullptr;
-        Moved();
-        return owned;
-      }
-    }
-    return nullptr;
+    const size_t at = FindAmongSiblings();
+    if (at == siblings.size()) return nullptr;
+    auto owned = std::move(siblings[at]);
+    siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(at));
+    parent_ = nullptr;
+    Moved();
+    return owned;
   }
   return scene_ != nullptr ? scene_->ReleaseRoot(this) : nullptr;
 }
@@ -249,6 +260,7 @@ void Node::SetParent(Node* new_parent, bool keep_world) {
     parent_ = new_parent;
     Moved();
     new_parent->children_.push_back(std::move(owned));
+    sibling_hint_ = new_parent->children_.size();
   } else {
     Scene* target = old_scene;
     if (target == nullptr && Engine::current_or_null() != nullptr) {

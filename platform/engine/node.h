@@ -1,6 +1,7 @@
 #pragma once
 // A scene node: name, active flag, local transform, layer, tag, ordered children and
 // components. Nodes own their children and components; roots are owned by a Scene.
+#include <concepts>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -132,6 +133,8 @@ class Node : public LiveObject {
   Component* AttachComponent(std::unique_ptr<Component> component);
   void PropagateActivation(bool now_active);
   std::unique_ptr<Node> DetachFromParent();
+  // This node's slot in its parent's children (their count when it is not there).
+  size_t FindAmongSiblings() const;
   void BeginDestroy();
   // The local transform or the parent changed: this node's and every descendant's kept pose
   // is stale. A stale node's descendants are stale already, and nobody has read them since.
@@ -193,6 +196,8 @@ class Node : public LiveObject {
   bool active_ = true;
   bool destroying_ = false;
   Node* parent_ = nullptr;
+  // One past the slot this node was put in under its parent: where a search for it starts.
+  size_t sibling_hint_ = 0;
   Scene* scene_ = nullptr;  // set on roots only
   std::vector<std::unique_ptr<Node>> children_;
   std::vector<std::unique_ptr<Component>> components_;
@@ -210,10 +215,30 @@ T* Node::AddComponent(Args&&... args) {
   return static_cast<T*>(AttachComponent(std::make_unique<T>(std::forward<Args>(args)...)));
 }
 
+// A component class that owns a kind bit (a `static constexpr uint32_t kKind` set in its
+// constructor, and `using KindClass` naming the class itself, so that a subclass does not pass
+// for it) is told by that bit: the lookups below run many times a frame, and a cast searches
+// the class tree of every component it passes.
+template <class T>
+concept OwnsKindBit = requires {
+  { T::kKind } -> std::convertible_to<uint32_t>;
+  typename T::KindClass;
+}
+&&std::is_same_v<typename T::KindClass, T>;
+
+template <class T>
+T* AsComponent(Component* c) {
+  if constexpr (OwnsKindBit<T>) {
+    return (c->kind_bits() & T::kKind) != 0 ? static_cast<T*>(c) : nullptr;
+  } else {
+    return dynamic_cast<T*>(c);
+  }
+}
+
 template <class T>
 T* Node::GetComponent() const {
   for (const auto& c : components_) {
-    if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && c->alive()) return t;
+    if (auto* t = AsComponent<T>(c.get()); t != nullptr && c->alive()) return t;
   }
   return nullptr;
 }
@@ -233,7 +258,7 @@ template <class T>
 void Node::GetComponentsInChildren(std::vector<T*>& out, bool include_inactive) const {
   if (!include_inactive && !active_self()) return;
   for (const auto& c : components_) {
-    if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && c->alive()) out.push_back(t);
+    if (auto* t = AsComponent<T>(c.get()); t != nullptr && c->alive()) out.push_back(t);
   }
   for (const auto& child : children_) child->GetComponentsInChildren(out, include_inactive);
 }

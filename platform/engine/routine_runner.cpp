@@ -24,6 +24,7 @@ RoutineId RoutineRunner::Start(Routine routine, Component* owner) {
   task->root = std::move(routine);
   task->owned = owner != nullptr;
   task->owner = owner;
+  if (owner != nullptr) ++owner->routines_owned_;
   Task& ref = *task;
   tasks_.push_back(std::move(task));
   Resume(ref);  // runs to its first wait
@@ -40,6 +41,10 @@ void RoutineRunner::Stop(RoutineId id) {
 }
 
 void RoutineRunner::StopAllOf(const Component* owner) {
+  // Disabling a component stops its routines, and a pooled copy disables its components
+  // thousands of times a volley, most of which own none. (A task whose owner is gone is
+  // also stopped by the next resume pass.)
+  if (owner != nullptr && owner->routines_owned_ == 0) return;
   for (auto& t : tasks_) {
     if (t->owned && (t->owner.get() == owner || !t->owner)) t->stopped = true;
   }
@@ -132,6 +137,9 @@ void RoutineRunner::Sweep() {
   auto keep = std::stable_partition(tasks_.begin(), tasks_.end(), live);
   std::move(keep, tasks_.end(), std::back_inserter(dead));
   tasks_.erase(keep, tasks_.end());
+  for (auto& t : dead) {
+    if (Component* owner = t->owned ? t->owner.get() : nullptr) --owner->routines_owned_;
+  }
   ++depth_;
   dead.clear();
   --depth_;

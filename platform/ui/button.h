@@ -29,6 +29,7 @@ class PressCollider : public Component {
 class PressTarget : public Component {
  public:
   static constexpr uint32_t kKind = kPressTargetKind;
+  using KindClass = PressTarget;
   PressTarget() { add_kind_bits(kKind); }
   bool disabled = false;
   std::vector<std::function<void()>> on_click;

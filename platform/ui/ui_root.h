@@ -16,6 +16,7 @@ namespace zv {
 class UiRoot : public Component {
  public:
   static constexpr uint32_t kKind = kUiRootKind;
+  using KindClass = UiRoot;
   UiRoot() { add_kind_bits(kKind); }
   int depth = 0;
   bool use_sorting_order = false;

@@ -20,6 +20,7 @@ struct DrawContext {
 class Widget : public Component {
  public:
   static constexpr uint32_t kKind = kWidgetKind;
+  using KindClass = Widget;
   Widget() { add_kind_bits(kKind); }
   float width = 100.0f;
   float height = 100.0f;

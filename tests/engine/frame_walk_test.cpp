@@ -1,5 +1,6 @@
 // The frame walks: components that rest while idle, and the order of the walk while
 // components leave and join it.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,56 @@ TEST(FrameWalk, WalkKeepsCreationOrderWhileComponentsLeaveAndJoin) {
     SCOPED_TRACE(round);
     EXPECT_EQ(f.Step(), want);
   }
+}
+
+// Logs the pauses it is told of; may change others when it is.
+struct Pausable : Component {
+  std::vector<std::string>* log = nullptr;
+  std::string id;
+  int order = 0;
+  std::function<void()> on_pause;
+  int execution_order() const override { return order; }
+  void OnApplicationPause(bool paused) override {
+    log->push_back(id + (paused ? ":paused" : ":resumed"));
+    if (on_pause) on_pause();
+  }
+};
+
+TEST(FrameWalk, PauseReachesEnabledComponentsInOrderWhileTheyComeAndGo) {
+  Fixture f;
+  auto make = [&](const std::string& id, int order) {
+    auto* p = f.engine.scenes().active().CreateRoot(id)->AddComponent<Pausable>();
+    p->log = &f.log;
+    p->id = id;
+    p->order = order;
+    return p;
+  };
+  // Created out of order: the walk goes by execution order, then creation.
+  make("late", 10);
+  Pausable* a = make("a", 0);
+  Pausable* hidden = make("hidden", 5);
+  make("b", 0);
+  Pausable* doomed = make("doomed", 5);
+  Pausable* early = make("early", -5);
+  Pausable* joiner = make("joiner", 7);
+  Pausable* missed = make("missed", -1);
+  joiner->node()->SetActive(false);
+  missed->node()->SetActive(false);
+  early->set_enabled(false);
+  a->on_pause = [&] {
+    hidden->node()->SetActive(false);  // later: not told
+    Node::DestroyImmediate(doomed->node());
+    joiner->node()->SetActive(true);  // later: told in this walk
+    missed->node()->SetActive(true);  // passed already: not told
+  };
+  f.engine.SendApplicationPause(true);
+  EXPECT_EQ(f.log, (Log{"a:paused", "b:paused", "joiner:paused", "late:paused"}));
+  f.log.clear();
+  a->on_pause = nullptr;
+  early->set_enabled(true);
+  f.engine.SendApplicationPause(false);
+  EXPECT_EQ(f.log, (Log{"early:resumed", "missed:resumed", "a:resumed", "b:resumed",
+                        "joiner:resumed", "late:resumed"}));
 }
 
 }  // namespace

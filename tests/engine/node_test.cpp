@@ -480,6 +480,90 @@ TEST(Node, ZeroMovesOfEitherSignKeepTheBitsOfEveryPass) {
   }
 }
 
+TEST(Node, SiblingOrderHoldsThroughDetachesMovesAndReorders) {
+  for (uint64_t seed = 1; seed <= 50; ++seed) {
+    Engine engine;
+    Scene& scene = engine.scenes().active();
+    Node* parent = scene.CreateRoot("parent");
+    Node* other = scene.CreateRoot("other");
+    std::vector<Node*> model;  // the parent's children as they should stand
+    for (int i = 0; i < 30; ++i) model.push_back(parent->CreateChild("c"));
+    TreeRandom random{seed * 104729 + 3};
+    for (int step = 0; step < 200; ++step) {
+      SCOPED_TRACE(testing::Message() << "seed " << seed << ", step " << step);
+      switch (random.Below(4)) {
+        case 0:
+          if (!model.empty()) {  // away and back: it joins at the end
+            const size_t at = random.Below(model.size());
+            Node* n = model[at];
+            n->SetParent(other);
+            model.erase(model.begin() + at);
+            if (random.Below(2) == 0) {
+              n->SetParent(parent);
+              model.push_back(n);
+            }
+          }
+          break;
+        case 1:
+          if (!model.empty()) {
+            const size_t at = random.Below(model.size());
+            const int to = random.Below(model.size());
+            model[at]->SetSiblingIndex(to);
+            Node* n = model[at];
+            model.erase(model.begin() + at);
+            model.insert(model.begin() + to, n);
+          }
+          break;
+        case 2:
+          if (!model.empty()) {
+            const size_t at = random.Below(model.size());
+            Node::DestroyImmediate(model[at]);
+            model.erase(model.begin() + at);
+          }
+          break;
+        default:
+          model.push_back(parent->CreateChild("c"));
+          if (other->child_count() > 0 && random.Below(2) == 0) {
+            Node* back = other->child(random.Below(other->child_count()));
+            back->SetParent(parent);
+            model.push_back(back);
+          }
+          break;
+      }
+      ASSERT_EQ(parent->child_count(), model.size());
+      for (size_t i = 0; i < model.size(); ++i) {
+        ASSERT_EQ(parent->child(i), model[i]);
+        ASSERT_EQ(model[i]->sibling_index(), static_cast<int>(i));
+      }
+    }
+  }
+}
+
+// A base class told by its kind bit, and a subclass that inherits the bit.
+struct Tagged : Component {
+  static constexpr uint32_t kKind = 1u << 30;
+  using KindClass = Tagged;
+  Tagged() { add_kind_bits(kKind); }
+};
+struct TaggedChild : Tagged {};
+struct Plain : Component {};
+
+TEST(Node, ComponentLookupByKindBitFindsSubclassesButNotTheOtherWay) {
+  Engine engine;
+  Node* n = engine.scenes().active().CreateRoot("n");
+  n->AddComponent<Plain>();
+  EXPECT_EQ(n->GetComponent<Tagged>(), nullptr);
+  auto* base = n->AddComponent<Tagged>();
+  EXPECT_EQ(n->GetComponent<TaggedChild>(), nullptr);  // the inherited bit is not its own
+  auto* child = n->AddComponent<TaggedChild>();
+  EXPECT_EQ(n->GetComponent<Tagged>(), base);
+  EXPECT_EQ(n->GetComponent<TaggedChild>(), child);
+  std::vector<Tagged*> all;
+  n->GetComponentsInChildren(all);
+  EXPECT_EQ(all, (std::vector<Tagged*>{base, child}));
+  EXPECT_NE(n->GetComponent<Plain>(), nullptr);
+}
+
 TEST(Node, ReparentingKeepsWorldPositionWhenAsked) {
   Engine engine;
   Node* a = engine.scenes().active().CreateRoot("a");

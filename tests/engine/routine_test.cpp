@@ -117,6 +117,36 @@ TEST_F(RoutineTest, StopsWhenOwnerIsDestroyedDisabledOrDeactivated) {
   EXPECT_EQ(engine.routines().count(), 0u);
 }
 
+TEST_F(RoutineTest, DisablingStopsWhatIsLeftAfterOtherRoutinesOfItsOwnerEnded) {
+  auto frames = [](int n, int& ticks) -> Routine {
+    for (int i = 0; i < n; ++i) {
+      co_await NextFrame();
+      ++ticks;
+    }
+  };
+  int short_ticks = 0, long_ticks = 0, late_ticks = 0;
+  host->StartRoutine(frames(1, short_ticks));
+  host->StartRoutine(frames(100, long_ticks));
+  StepFrames(3);  // the short one ended and was swept
+  host->StartRoutine(frames(100, late_ticks));
+  StepFrames(1);
+  host->set_enabled(false);
+  const int long_at = long_ticks, late_at = late_ticks;
+  StepFrames(3);
+  EXPECT_EQ(short_ticks, 1);
+  EXPECT_EQ(long_ticks, long_at);
+  EXPECT_EQ(late_ticks, late_at);
+  EXPECT_EQ(engine.routines().count(), 0u);
+  // Enabled again, it starts and stops routines as before.
+  host->set_enabled(true);
+  host->StartRoutine(frames(100, late_ticks));
+  StepFrames(1);
+  host->node()->SetActive(false);
+  StepFrames(2);
+  EXPECT_EQ(late_ticks, late_at + 1);
+  EXPECT_EQ(engine.routines().count(), 0u);
+}
+
 TEST_F(RoutineTest, StopRoutineEndsANestedRoutineToo) {
   int inner_ticks = 0;
   struct Inner {
