@@ -63,11 +63,18 @@ std::optional<DateTime> DateTime::FromParts(int year, int month, int day, int ho
 }
 
 DateTime DateTime::Now() {
-  return FromCivil(zv::Clock::Current().LocalNow(), Kind::Local);
+  return FromUnixNanos(zv::Clock::Current().LocalUnixNanos(), Kind::Local);
 }
 
 DateTime DateTime::UtcNow() {
-  return FromCivil(zv::Clock::Current().UtcNow(), Kind::Utc);
+  return FromUnixNanos(zv::Clock::Current().UtcUnixNanos(), Kind::Utc);
+}
+
+DateTime DateTime::FromUnixNanos(int64_t nanos, Kind kind) {
+  // A day is a whole number of ticks, so the ticks of the date and of the rest of the day
+  // add up to the floor of the count over 100; outside years 1 to 9999 FromCivil gives 0.
+  const int64_t ticks = nanos / 100 - (nanos % 100 < 0) + kDaysFromYearOneTo1970 * kTicksPerDay;
+  return DateTime(ticks >= 0 && ticks <= kMaxTicks ? ticks : 0, kind);
 }
 
 DateTime DateTime::FromCivil(const zv::CivilTime& t, Kind kind) {

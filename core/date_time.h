@@ -73,6 +73,9 @@ class DateTime {
 
  private:
   static DateTime FromCivil(const zv::CivilTime& t, Kind kind);
+  // FromCivil of the calendar time of a count of nanoseconds since 1970, without the calendar:
+  // the clock is read several times a frame.
+  static DateTime FromUnixNanos(int64_t nanos, Kind kind);
   constexpr DateTime(int64_t ticks, Kind kind) : ticks_(ticks), kind_(kind) {}
   int64_t ticks_ = 0;
   Kind kind_ = Kind::Unspecified;

@@ -112,7 +112,11 @@ void GlobalVariables::SetLastSeverTime(DateTime serverTime) {
 }
 
 DateTime GlobalVariables::GetEstimatedServerTime() const {
-  return DateTime::Now().AddTicks(localToServerTimeSpan);
+  return EstimatedServerTimeAt(DateTime::Now());
+}
+
+DateTime GlobalVariables::EstimatedServerTimeAt(DateTime local_now) const {
+  return local_now.AddTicks(localToServerTimeSpan);
 }
 
 void GlobalVariables::SetFacebookLoginRewardStatus(bool value) {

@@ -44,6 +44,8 @@ class GlobalVariables : public Singleton<GlobalVariables> {
   DateTime GetLastServerTime() const { return lastServerTime; }
   void SetLastSeverTime(DateTime serverTime);
   DateTime GetEstimatedServerTime() const;
+  // The same for a local time already read.
+  DateTime EstimatedServerTimeAt(DateTime local_now) const;
   bool HasReceivedFacebookLoginReward() const { return hasReceviedFacebookLoginReward; }
   void SetFacebookLoginRewardStatus(bool value);
   // Only after Initialize; before it they change nothing.

@@ -5,13 +5,47 @@
 // Three managers of one design: the main one, one for balls and one for item effects.
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/game_kinds.h"
 #include "core/resource_manager.h"
 #include "core/singleton.h"
 
 // The mark a copy carries to show it belongs to a pool (the templates carry it).
-class PooledObject : public zv::Component {};
+class PooledObject : public zv::Component {
+ public:
+  static constexpr uint32_t kKind = kPooledObjectKind;
+  using KindClass = PooledObject;
+  PooledObject() { add_kind_bits(kKind); }
+};
+
+// A pool's key is its template's folder and name joined with "/". A copy is taken many times
+// a frame, so the lookup compares the two parts with the kept keys in place of joining them,
+// in the order of the joined text.
+struct PoolKeyParts {
+  std::string_view folder, name;
+};
+struct PoolKeyLess {
+  using is_transparent = void;
+  bool operator()(const std::string& a, const std::string& b) const { return a < b; }
+  bool operator()(const std::string& key, PoolKeyParts parts) const {
+    return CompareJoined(key, parts) < 0;
+  }
+  bool operator()(PoolKeyParts parts, const std::string& key) const {
+    return CompareJoined(key, parts) > 0;
+  }
+  // key against folder + "/" + name, as std::string's compare would answer.
+  static int CompareJoined(std::string_view key, PoolKeyParts parts) {
+    for (std::string_view part : {parts.folder, std::string_view("/"), parts.name}) {
+      const size_t n = std::min(key.size(), part.size());
+      if (const int c = key.substr(0, n).compare(part.substr(0, n)); c != 0) return c;
+      if (key.size() < part.size()) return -1;
+      key.remove_prefix(n);
+    }
+    return key.empty() ? 0 : 1;
+  }
+};
 
 template <class Derived>
 class ObjectPoolManagerBase : public Singleton<Derived> {
@@ -25,7 +59,7 @@ class ObjectPoolManagerBase : public Singleton<Derived> {
   };
 
   static inline const zv::Vec3 INITIAL_POSITION{1000.0f, 1000.0f, 1000.0f};
-  std::map<std::string, ObjectPool> objectPools;
+  std::map<std::string, ObjectPool, PoolKeyLess> objectPools;
 
   void Awake() override { this->node()->MarkPersistent(); }
 
@@ -57,9 +91,9 @@ class ObjectPoolManagerBase : public Singleton<Derived> {
 
   // The first free copy, placed under `parent_` at `position` (local or world); null when
   // there is no pool for the key or no free copy.
-  zv::Node* GetObject(const std::string& filePath, const std::string& fileName, zv::Vec3 position,
+  zv::Node* GetObject(std::string_view filePath, std::string_view fileName, zv::Vec3 position,
                       bool pos_local, zv::Node* parent_) {
-    auto it = objectPools.find(filePath + "/" + fileName);
+    auto it = objectPools.find(PoolKeyParts{filePath, fileName});
     if (it == objectPools.end()) return nullptr;
     ObjectPool& pool = it->second;
     const bool board = parent_ != nullptr && IsBoardContainer(parent_->name());

@@ -127,8 +127,8 @@ class AdMgr : public Singleton<AdMgr> {
   // Upkeep steps (ad_upkeep.cpp).
   void CountRewards(Account& account);
   void AddPlayTime(Account& account);
-  void CancelDueReminders(Account& account);
-  void CheckDayChange(Account& account);
+  void CancelDueReminders(Account& account, DateTime now);
+  void CheckDayChange(Account& account, DateTime now);
   zv::Routine check_stage();
   zv::Routine CsNameCreate();
 

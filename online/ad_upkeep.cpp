@@ -12,9 +12,10 @@
 
 namespace {
 
-const char* ActiveSceneName() {
+const std::string& ActiveSceneName() {
+  static const std::string none;
   zv::Engine* engine = zv::Engine::current_or_null();
-  return engine != nullptr ? engine->scenes().active_name().c_str() : "";
+  return engine != nullptr ? engine->scenes().active_name() : none;
 }
 
 }  // namespace
@@ -26,8 +27,10 @@ void AdMgr::Update() {
   if (account == nullptr) return;
   CountRewards(*account);
   AddPlayTime(*account);
-  CancelDueReminders(*account);
-  CheckDayChange(*account);
+  // One reading of the clock serves the frame's checks.
+  const DateTime now = DateTime::Now();
+  CancelDueReminders(*account, now);
+  CheckDayChange(*account, now);
 }
 
 void AdMgr::CountRewards(Account& account) {
@@ -53,8 +56,8 @@ void AdMgr::AddPlayTime(Account& account) {
   playtime_written_ = account.m_playtime;
 }
 
-void AdMgr::CancelDueReminders(Account& account) {
-  currenttime = DateTime::Now();
+void AdMgr::CancelDueReminders(Account& account, DateTime now) {
+  currenttime = now;
   for (int slot = 1; slot <= 13; ++slot) {
     if (!account.NotiPushOn(slot)) continue;
     const int64_t left = account.NotiTime(slot).ticks() - currenttime.ticks();
@@ -66,12 +69,12 @@ void AdMgr::CancelDueReminders(Account& account) {
   }
 }
 
-void AdMgr::CheckDayChange(Account& account) {
-  const std::string scene = ActiveSceneName();
+void AdMgr::CheckDayChange(Account& account, DateTime now) {
+  const std::string& scene = ActiveSceneName();
   if (scene != "Title" && scene != "Game") return;
   GlobalVariables* globals = GlobalVariables::InstanceOrNull();
   if (globals == nullptr || !globals->IsInitialized()) return;
-  const DateTime server_now = globals->GetEstimatedServerTime();
+  const DateTime server_now = globals->EstimatedServerTimeAt(now);
   if (!globals->CheckAttendance(server_now)) return;
   if (account.m_firstAttendance) {
     account.m_firstAttendance = false;

@@ -51,6 +51,8 @@ class Component : public LiveObject {
 
   // Bits a layer above sets for base classes of its own, so that a walk over every component
   // of a tree each frame can tell them apart without a cast that searches the class tree.
+  // Bits 0-15 are the platform's (platform/ui/ui_kinds.h), 16-31 the game's
+  // (core/game_kinds.h).
   uint32_t kind_bits() const { return kind_bits_; }
 
  protected:

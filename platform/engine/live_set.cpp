@@ -12,8 +12,20 @@ auto FindSlot(List& list, uint64_t sequence) {
 }
 }  // namespace
 
+LiveSet::Order* LiveSet::FindOrder(int order, bool make) {
+  if (found_ != nullptr && found_order_ == order) return found_;
+  auto it = lists_.find(order);
+  if (it == lists_.end()) {
+    if (!make) return nullptr;
+    it = lists_.emplace(order, Order{}).first;
+  }
+  found_order_ = order;
+  found_ = &it->second;
+  return found_;
+}
+
 void LiveSet::Add(Component* component, int order) {
-  Order& entry = lists_[order];
+  Order& entry = *FindOrder(order, true);
   List& list = entry.slots;
   auto it = FindSlot(list, component->sequence_);
   if (it != list.end() && it->sequence == component->sequence_) {
@@ -31,13 +43,13 @@ void LiveSet::Add(Component* component, int order) {
 
 void LiveSet::Remove(Component* component, int order) {
   std::erase_if(joining_, [component](const auto& j) { return j.first == component; });
-  auto found = lists_.find(order);
-  if (found == lists_.end()) return;
-  List& list = found->second.slots;
+  Order* found = FindOrder(order, false);
+  if (found == nullptr) return;
+  List& list = found->slots;
   auto it = FindSlot(list, component->sequence_);
   if (it != list.end() && it->component == component) {
     it->component = nullptr;
-    ++found->second.holes;
+    ++found->holes;
     needs_compact_ = true;
   }
 }

@@ -42,6 +42,11 @@ class LiveSet {
     size_t holes = 0;
   };
   std::map<int, Order> lists_;
+  // The list of one order, made when asked to; the last one found is kept, as the members of
+  // a pooled copy come and go together and mostly share an order. Map entries never move.
+  Order* FindOrder(int order, bool make);
+  Order* found_ = nullptr;
+  int found_order_ = 0;
   const List* walking_ = nullptr;
   size_t walking_index_ = 0;
   std::vector<std::pair<Component*, int>> joining_;

@@ -34,16 +34,18 @@ class Ref {
   Ref(T* target) {
     if (target != nullptr && target->alive()) {
       target_ = target;
-      token_ = static_cast<const LiveObject*>(target)->token_;
+      const auto& token = static_cast<const LiveObject*>(target)->token_;
+      token_ = token;
+      flag_ = token.get();
     }
   }
   template <class U>
   Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
 
-  T* get() const {
-    auto token = token_.lock();
-    return token && *token ? target_ : nullptr;
-  }
+  // The flag lives while the token has not expired, and engine objects live on one thread:
+  // it is read in place, without a lock, whose count changes are atomic, on a path taken
+  // many times a frame.
+  T* get() const { return !token_.expired() && *flag_ ? target_ : nullptr; }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }
@@ -52,11 +54,13 @@ class Ref {
   void reset() {
     target_ = nullptr;
     token_.reset();
+    flag_ = nullptr;
   }
 
  private:
   T* target_ = nullptr;
   std::weak_ptr<bool> token_;
+  const bool* flag_ = nullptr;  // the token's value
 };
 
 }  // namespace zv

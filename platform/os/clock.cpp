@@ -65,13 +65,21 @@ int64_t UnixNanosFromCivil(const CivilTime& c) {
          c.nanos;
 }
 
-CivilTime Clock::LocalNow() const {
+int64_t Clock::LocalUnixNanos() const {
   const TimePoint at = Now();
-  return CivilFromUnixNanos(ToUnixNanos(at) + UtcOffsetSeconds(at) * 1'000'000'000);
+  return ToUnixNanos(at) + UtcOffsetSeconds(at) * 1'000'000'000;
+}
+
+int64_t Clock::UtcUnixNanos() const {
+  return ToUnixNanos(Now());
+}
+
+CivilTime Clock::LocalNow() const {
+  return CivilFromUnixNanos(LocalUnixNanos());
 }
 
 CivilTime Clock::UtcNow() const {
-  return CivilFromUnixNanos(ToUnixNanos(Now()));
+  return CivilFromUnixNanos(UtcUnixNanos());
 }
 
 const Clock& Clock::Current() {

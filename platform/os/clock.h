@@ -31,6 +31,9 @@ class Clock {
 
   CivilTime LocalNow() const;
   CivilTime UtcNow() const;
+  // Nanoseconds since 1970-01-01 00:00 of the local time (LocalNow() as a count) and of UTC.
+  int64_t LocalUnixNanos() const;
+  int64_t UtcUnixNanos() const;
 
   // The clock in use: the installed one, else the system clock.
   static const Clock& Current();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/ui/ui_kinds.h"
 
 namespace zv {
 
@@ -55,6 +56,9 @@ struct AnimationState {
 
 class Animation : public Component {
  public:
+  static constexpr uint32_t kKind = kAnimationKind;
+  using KindClass = Animation;
+  Animation() { add_kind_bits(kKind); }
   std::string default_clip;
   bool play_automatically = true;
   bool ignore_time_scale = false;

@@ -18,6 +18,9 @@ struct ParticleBurst {
 
 class ParticleSystem : public Widget {
  public:
+  static constexpr uint32_t kKind = kParticleSystemKind;
+  using KindClass = ParticleSystem;
+  ParticleSystem() { add_kind_bits(kKind); }
   std::string sprite;     // empty: square dots
   float duration = 1.0f;  // seconds of emission per cycle
   bool looping = false;

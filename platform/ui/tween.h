@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/ui/ui_kinds.h"
 
 namespace zv {
 
@@ -59,6 +60,9 @@ class Tweener : public Component {
 
 class TweenAlpha : public Tweener {
  public:
+  static constexpr uint32_t kKind = kTweenAlphaKind;
+  using KindClass = TweenAlpha;
+  TweenAlpha() { add_kind_bits(kKind); }
   float from = 1.0f;
   float to = 1.0f;
   void Deserialize(FieldReader& f) override;
@@ -72,6 +76,9 @@ class TweenAlpha : public Tweener {
 
 class TweenScale : public Tweener {
  public:
+  static constexpr uint32_t kKind = kTweenScaleKind;
+  using KindClass = TweenScale;
+  TweenScale() { add_kind_bits(kKind); }
   Vec3 from{1, 1, 1};
   Vec3 to{1, 1, 1};
   void Deserialize(FieldReader& f) override;

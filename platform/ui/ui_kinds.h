@@ -11,6 +11,11 @@ enum UiKind : uint32_t {
   kWidgetKind = 1u << 0,
   kUiRootKind = 1u << 1,
   kPressTargetKind = 1u << 2,
+  // Looked up by the units on every hit.
+  kAnimationKind = 1u << 3,
+  kParticleSystemKind = 1u << 4,
+  kTweenAlphaKind = 1u << 5,
+  kTweenScaleKind = 1u << 6,
 };
 
 // A component as the UI base class T (one with a kKind), or null.

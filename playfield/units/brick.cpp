@@ -347,14 +347,7 @@ void Brick::DisAppear() {
 }
 
 bool Brick::PlayDamageEffect_Ison() {
-  zv::Node* n = node();
-  if (unit_anim::IsClipPlaying(n, kDamageClip) &&
-      unit_anim::ClipTime(n, kDamageClip) < unit_anim::ClipLength(n, kDamageClip))
-    return false;
-  unit_anim::SetClipSpeed(n, kDamageClip, 1.0f);
-  unit_anim::SetClipTime(n, kDamageClip, 0.0f);
-  unit_anim::PlayClip(n, kDamageClip);
-  return true;
+  return unit_anim::RestartClipUnlessRunning(node(), kDamageClip);
 }
 
 void Brick::SetScale_brick_hit(float changep_scale) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/game_kinds.h"
 #include "platform/engine/component.h"
 #include "playfield/stage/brick_type.h"
 
@@ -18,6 +19,9 @@ class VisualEffect;
 
 class Brick : public zv::Component {
  public:
+  static constexpr uint32_t kKind = kBrickKind;
+  using KindClass = Brick;
+  Brick() { add_kind_bits(kKind); }
   using Callback = std::function<void(Brick&)>;
 
   // Hit points of a hit that always lands (blasts, line removal, the clearing after a continue).

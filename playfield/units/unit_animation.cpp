@@ -129,6 +129,19 @@ bool IsAnyClipPlaying(const zv::Node* node) {
   return a != nullptr && a->is_playing();
 }
 
+bool RestartClipUnlessRunning(zv::Node* node, std::string_view clip) {
+  zv::Animation* a = Clips(node);
+  if (a == nullptr) return true;
+  const std::string name(clip);
+  zv::AnimationState* s = a->State(name);
+  if (s == nullptr) return true;
+  if (s->enabled && s->time < s->length()) return false;
+  s->speed = 1.0f;
+  s->time = 0.0f;
+  a->Play(name);
+  return true;
+}
+
 float ClipTime(const zv::Node* node, std::string_view clip) {
   zv::AnimationState* s = ClipState(node, clip);
   return s != nullptr ? s->time : 0.0f;

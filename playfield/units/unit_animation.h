@@ -27,6 +27,9 @@ void StopClips(zv::Node* node);
 void PlayDefaultClip(zv::Node* node);
 void RestartClipComponent(zv::Node* node);  // switch the component off and on
 bool IsClipPlaying(const zv::Node* node, std::string_view clip);
+// Plays the clip again from its start at speed 1 unless it is playing short of its end (a
+// brick's damage flash, on every hit); false when it was left running.
+bool RestartClipUnlessRunning(zv::Node* node, std::string_view clip);
 bool IsAnyClipPlaying(const zv::Node* node);
 float ClipTime(const zv::Node* node, std::string_view clip);
 void SetClipTime(zv::Node* node, std::string_view clip, float seconds);

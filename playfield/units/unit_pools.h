@@ -3,6 +3,7 @@
 // three pool managers behind this interface; the factory and the units see only it, so they
 // can be tested with a small pool of their own.
 #include <string>
+#include <string_view>
 
 #include "platform/engine/math.h"
 
@@ -19,7 +20,7 @@ class UnitPoolAccess {
   virtual bool CreatePool(UnitPool pool, const std::string& folder, const std::string& name,
                           int size) = 0;
   // A free copy placed under `parent` (local or world position), or null.
-  virtual zv::Node* GetObject(UnitPool pool, const std::string& folder, const std::string& name,
+  virtual zv::Node* GetObject(UnitPool pool, std::string_view folder, std::string_view name,
                               zv::Vec3 position, bool pos_local, zv::Node* parent) = 0;
   virtual void ReleaseObject(UnitPool pool, zv::Node& copy) = 0;
   // Destroys the copies of one pool and forgets it (the ball pool, on a skin change).

@@ -15,9 +15,8 @@ bool CoreUnitPools::CreatePool(UnitPool pool, const std::string& folder, const s
   return false;
 }
 
-zv::Node* CoreUnitPools::GetObject(UnitPool pool, const std::string& folder,
-                                   const std::string& name, zv::Vec3 position, bool pos_local,
-                                   zv::Node* parent) {
+zv::Node* CoreUnitPools::GetObject(UnitPool pool, std::string_view folder, std::string_view name,
+                                   zv::Vec3 position, bool pos_local, zv::Node* parent) {
   switch (pool) {
     case UnitPool::Main:
       return ObjectPoolManager::Instance()->GetObject(folder, name, position, pos_local, parent);

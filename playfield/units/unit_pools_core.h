@@ -7,7 +7,7 @@ class CoreUnitPools : public UnitPoolAccess {
  public:
   bool CreatePool(UnitPool pool, const std::string& folder, const std::string& name,
                   int size) override;
-  zv::Node* GetObject(UnitPool pool, const std::string& folder, const std::string& name,
+  zv::Node* GetObject(UnitPool pool, std::string_view folder, std::string_view name,
                       zv::Vec3 position, bool pos_local, zv::Node* parent) override;
   void ReleaseObject(UnitPool pool, zv::Node& copy) override;
   void DeleteObject(UnitPool pool, const std::string& folder, const std::string& name) override;

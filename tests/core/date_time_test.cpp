@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
+#include "platform/os/clock.h"
+
 namespace {
 
 DateTime At(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
@@ -23,6 +27,43 @@ TEST(DateTime, TicksCountFromYearOne) {
   EXPECT_EQ(DateTime::FromTicks(-5).ticks(), 0);
   EXPECT_EQ(DateTime::FromTicks(DateTime::kMaxTicks).AddDays(3).ticks(), DateTime::kMaxTicks);
   EXPECT_EQ(DateTime().AddDays(-1).ticks(), 0);
+}
+
+TEST(DateTime, NowIsTheClocksCalendarTimeToTheTick) {
+  using namespace std::chrono;
+  // Instants and zones where a shortcut would slip: before 1970 (a count that is not a whole
+  // tick rounds down), leap days, the ends of a day on either side of UTC.
+  const int64_t instants[] = {0,
+                              -1,
+                              -99,
+                              -100,
+                              -101,
+                              951782399999999999,
+                              951782400000000050,
+                              -2208988800000000001,
+                              1735689599999999950,
+                              4102444800123456789};
+  const int64_t offsets[] = {0, 9 * 3600, -10 * 3600, 5 * 3600 + 45 * 60};
+  for (int64_t nanos : instants) {
+    for (int64_t offset : offsets) {
+      const zv::ManualClock clock(
+          zv::Clock::TimePoint(duration_cast<zv::Clock::TimePoint::duration>(nanoseconds(nanos))),
+          offset);
+      zv::ScopedClock use(clock);
+      SCOPED_TRACE(testing::Message() << nanos << " at " << offset);
+      const zv::CivilTime local = clock.LocalNow();
+      const zv::CivilTime utc = clock.UtcNow();
+      const DateTime want_local =
+          At(local.year, local.month, local.day, local.hour, local.minute, local.second)
+              .AddTicks(local.nanos / 100);
+      const DateTime want_utc = *DateTime::FromParts(utc.year, utc.month, utc.day, utc.hour,
+                                                     utc.minute, utc.second, DateTime::Kind::Utc);
+      EXPECT_EQ(DateTime::Now().ticks(), want_local.ticks());
+      EXPECT_EQ(DateTime::Now().kind(), DateTime::Kind::Local);
+      EXPECT_EQ(DateTime::UtcNow().ticks(), want_utc.AddTicks(utc.nanos / 100).ticks());
+      EXPECT_EQ(DateTime::UtcNow().kind(), DateTime::Kind::Utc);
+    }
+  }
 }
 
 TEST(DateTime, ImpossibleDatesAreRefused) {

@@ -18,6 +18,31 @@ class PoolTest : public CoreUiTest {
   zv::Node* Board(const char* name) { return h.Find("UI Root")->CreateChild(name); }
 };
 
+TEST(PoolKey, PartsCompareAsTheirJoinedText) {
+  // Short texts of these letters ('.' sorts before '/', '0' after it), every way round.
+  std::vector<std::string> texts{""};
+  for (int length = 1; length <= 3; ++length) {
+    const size_t from = texts.size();
+    for (size_t i = 0; i < from; ++i) {
+      if (texts[i].size() != static_cast<size_t>(length - 1)) continue;
+      for (char c : {'a', '/', '.', '0'}) texts.push_back(texts[i] + c);
+    }
+  }
+  auto sign = [](int v) { return (v > 0) - (v < 0); };
+  std::vector<std::string> parts;
+  for (const std::string& t : texts)
+    if (t.size() <= 2) parts.push_back(t);
+  for (const std::string& key : texts) {
+    for (const std::string& folder : parts) {
+      for (const std::string& name : parts) {
+        const std::string joined = folder + "/" + name;
+        ASSERT_EQ(sign(PoolKeyLess::CompareJoined(key, {folder, name})), sign(key.compare(joined)))
+            << key << " against " << joined;
+      }
+    }
+  }
+}
+
 TEST_F(PoolTest, AFixedPoolHandsOutItsCopiesOnceAndNeverGrowsByItself) {
   ASSERT_TRUE(pools().CreatePool(kFolder, kThing, 3));
   zv::Node* parent = Board("Anywhere");

@@ -49,7 +49,7 @@ class BallPoolLog : public UnitPoolAccess {
     if (pool == UnitPool::Ball) calls.push_back("create");
     return true;
   }
-  zv::Node* GetObject(UnitPool, const std::string&, const std::string&, zv::Vec3, bool,
+  zv::Node* GetObject(UnitPool, std::string_view, std::string_view, zv::Vec3, bool,
                       zv::Node*) override {
     return nullptr;
   }
