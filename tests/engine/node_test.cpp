@@ -2,7 +2,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/random.h"
+#include "tests/engine/node_walk.h"
 
 namespace zv {
 namespace {
@@ -252,32 +252,10 @@ struct TreeRandom {
   }
 };
 
-// The pose as the parents give it now, nothing kept: the walk the kept pose must match bit for
-// bit.
-Node::WorldPose WalkedPose(const Node& n) {
-  Node::WorldPose pose;
-  pose.position =
-      n.parent() != nullptr ? n.parent()->TransformPoint(n.local_position()) : n.local_position();
-  pose.scale = {1.0f, 1.0f};
-  for (const Node* m = &n; m != nullptr; m = m->parent()) {
-    pose.rotation += m->local_rotation();
-    pose.scale.x *= m->local_scale().x;
-    pose.scale.y *= m->local_scale().y;
-  }
-  return pose;
-}
-
 bool SameBits(const Node::WorldPose& a, const Node::WorldPose& b) {
   return std::memcmp(&a.position, &b.position, sizeof a.position) == 0 &&
          std::memcmp(&a.rotation, &b.rotation, sizeof a.rotation) == 0 &&
          std::memcmp(&a.scale, &b.scale, sizeof a.scale) == 0;
-}
-
-bool IsUnder(const Node* n, const Node* top) {
-  for (; n != nullptr; n = n->parent()) {
-    if (n == top) return true;
-  }
-  return false;
 }
 
 // Runs of moves, reparenting (keeping the world place or not), new children, destruction and
@@ -315,7 +293,7 @@ TEST(Node, KeptPoseAndVersionHoldUnderRandomTreeEdits) {
           break;
         case 4: {
           Node* to = random.Below(4) == 0 ? nullptr : nodes[random.Below(nodes.size())];
-          if (!IsUnder(to, n)) n->SetParent(to, random.Below(2) == 0);
+          if (!test::IsUnder(to, n)) n->SetParent(to, random.Below(2) == 0);
           break;
         }
         case 5:
@@ -324,12 +302,7 @@ TEST(Node, KeptPoseAndVersionHoldUnderRandomTreeEdits) {
         case 6:
           if (n->parent() != nullptr) {
             Node::DestroyImmediate(n);
-            nodes.clear();
-            std::function<void(Node*)> gather = [&](Node* m) {
-              nodes.push_back(m);
-              for (const auto& c : m->children()) gather(c.get());
-            };
-            for (const auto& root : scene.roots()) gather(root.get());
+            nodes = test::AllNodes(scene);
             std::erase_if(kept, [&](const Kept& k) {
               return std::ranges::find(nodes, k.node) == nodes.end();
             });
@@ -341,11 +314,11 @@ TEST(Node, KeptPoseAndVersionHoldUnderRandomTreeEdits) {
       }
       for (const Kept& k : kept) {
         if (k.node->pose_version() == k.version) {
-          ASSERT_TRUE(SameBits(WalkedPose(*k.node), k.pose)) << "moved under a kept version";
+          ASSERT_TRUE(SameBits(test::WalkedPose(*k.node), k.pose)) << "moved under a kept version";
         }
       }
       const Node* probe = nodes[random.Below(nodes.size())];
-      ASSERT_TRUE(SameBits(WalkedPose(*probe), probe->world_pose()));
+      ASSERT_TRUE(SameBits(test::WalkedPose(*probe), probe->world_pose()));
     }
   }
 }

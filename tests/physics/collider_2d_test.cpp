@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <set>
 
 #include "platform/engine/engine.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/narrow_phase.h"
+#include "tests/engine/node_walk.h"
 #include "tests/physics/physics_test_util.h"
 
 namespace zv {
@@ -79,22 +79,8 @@ TEST(Collider2D, AHoldReadsEachPlaceOnceAndSwitchingStillCountsInsideIt) {
 
 // Where a node's collider sits by a fresh walk of its parents, nothing kept.
 Transform2D WalkedTransform(const Node& n) {
-  const Vec3 p =
-      n.parent() != nullptr ? n.parent()->TransformPoint(n.local_position()) : n.local_position();
-  Transform2D t{{p.x, p.y}, 0.0f, {1.0f, 1.0f}};
-  for (const Node* m = &n; m != nullptr; m = m->parent()) {
-    t.rotation += m->local_rotation();
-    t.scale.x *= m->local_scale().x;
-    t.scale.y *= m->local_scale().y;
-  }
-  return t;
-}
-
-bool IsUnder(const Node* n, const Node* top) {
-  for (; n != nullptr; n = n->parent()) {
-    if (n == top) return true;
-  }
-  return false;
+  const Node::WorldPose pose = test::WalkedPose(n);
+  return {{pose.position.x, pose.position.y}, pose.rotation, pose.scale};
 }
 
 // Random moves of colliders and of the nodes above them, reparenting, switching nodes and
@@ -109,14 +95,6 @@ TEST(Collider2D, QueriesSeeWhereNodesAreAfterRandomMovesSwitchesAndPooling) {
     auto& world = Physics2D::World();
     test::Random random(seed);
     std::vector<Node*> nodes{scene.CreateRoot("a"), scene.CreateRoot("b")};
-    auto gather = [&] {
-      nodes.clear();
-      std::function<void(Node*)> add = [&](Node* m) {
-        nodes.push_back(m);
-        for (const auto& c : m->children()) add(c.get());
-      };
-      for (const auto& root : scene.roots()) add(root.get());
-    };
     auto any_node = [&] {
       return nodes[static_cast<size_t>(random.Int(0, static_cast<int>(nodes.size())))];
     };
@@ -148,7 +126,7 @@ TEST(Collider2D, QueriesSeeWhereNodesAreAfterRandomMovesSwitchesAndPooling) {
         }
         case 5: {
           Node* to = random.Chance(0.25f) ? nullptr : any_node();
-          if (!IsUnder(to, n)) n->SetParent(to, random.Chance(0.5f));
+          if (!test::IsUnder(to, n)) n->SetParent(to, random.Chance(0.5f));
           break;
         }
         case 6:
@@ -176,12 +154,12 @@ TEST(Collider2D, QueriesSeeWhereNodesAreAfterRandomMovesSwitchesAndPooling) {
         case 11:
           if (n->parent() != nullptr && nodes.size() > 6) {
             Node::DestroyImmediate(n);
-            gather();
+            nodes = test::AllNodes(scene);
           }
           break;
         case 12: {
           n->SetActive(false);
-          if (Node* to = any_node(); !IsUnder(to, n)) n->SetParent(to);
+          if (Node* to = any_node(); !test::IsUnder(to, n)) n->SetParent(to);
           n->set_position({random.Float(-3, 3), random.Float(-3, 3), 0});
           n->SetActive(true);
           break;
