@@ -531,6 +531,8 @@ class Game : public zv::Component {
   // Scratch lists of the motion step and the aim preview, kept to avoid per-step allocation.
   std::vector<zv::CastHit> m_step_hits, m_step_excluded, m_aim_hits, m_aim_hits2;
   std::vector<zv::Ref<Item>> m_step_items;
+  // The item beams' scratch list (taken out while a beam's hits are damaged).
+  std::vector<zv::CastHit> m_beam_hits;
 
   // ---- Stage end, items, snapshot, record, leaving (play/) ----
   // In-play items (in_play_items.cpp, line_removal.cpp, item_bar.cpp, item_charges.cpp).

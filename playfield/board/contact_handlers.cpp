@@ -61,13 +61,14 @@ void Game::OnBallTouchItem(Ball* ball, Item* item) {
 
   // Every brick a beam crosses takes twice the ball's power.
   auto beam = [&](zv::Vec2 from, zv::Vec2 to) {
-    std::vector<zv::CastHit> hits;
+    std::vector<zv::CastHit> hits = std::move(m_beam_hits);
     zv::Physics2D::World().LineCastAll(from, to, kDefaultCastLayers, hits);
     for (const zv::CastHit& hit : hits) {
       Brick* brick = HitBrick(hit);
       if (brick == nullptr) continue;
       if (brick->Damage(2 * power, false) && !brick->IsDead()) PlayDamageEffect(brick);
     }
+    m_beam_hits = std::move(hits);
   };
   const zv::Vec2 scale = brickBoard != nullptr ? brickBoard->lossy_scale() : zv::Vec2{1, 1};
   const float w = BRICK_WIDTH * scale.x;

@@ -18,8 +18,7 @@
 namespace {
 constexpr float kShutterOpenWidth = 0.2f;
 constexpr float kHitSoundDelay = 0.07f;
-constexpr const char* kHitSound = "sound_brick_hit";
-constexpr const char* kDamageClip = "BrickDamage_2";
+constexpr auto kHitSound = SoundManager::EffectType::sound_brick_hit;
 constexpr const char* kShutterCloseClip = "BrickTurnChange_Close";
 constexpr const char* kShutterOpenClip = "BrickTurnChange_Open";
 
@@ -347,7 +346,7 @@ void Brick::DisAppear() {
 }
 
 bool Brick::PlayDamageEffect_Ison() {
-  return unit_anim::RestartClipUnlessRunning(node(), kDamageClip);
+  return unit_anim::RestartClipUnlessRunning(node(), damage_clip_);
 }
 
 void Brick::SetScale_brick_hit(float changep_scale) {

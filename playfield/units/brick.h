@@ -9,6 +9,7 @@
 #include "core/game_kinds.h"
 #include "platform/engine/component.h"
 #include "playfield/stage/brick_type.h"
+#include "playfield/units/unit_animation.h"
 
 namespace zv {
 class Label;
@@ -107,4 +108,6 @@ class Brick : public zv::Component {
   void RestartNode();
   void ShapeDigitFromName();
   void Release();
+
+  unit_anim::ClipHandle damage_clip_{"BrickDamage_2"};  // the hit flash
 };

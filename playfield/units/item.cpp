@@ -71,18 +71,16 @@ bool Item::PlayAni() {
   return true;
 }
 
-bool Item::CheckPlayBeams(const std::array<zv::Ref<zv::Node>, 3>& beams, const char* clip) {
-  for (const auto& ref : beams) {
-    zv::Node* beam = ref.get();
+bool Item::CheckPlayBeams(const std::array<const zv::Ref<zv::Node>*, 3>& beams, BeamClips& clips) {
+  for (size_t i = 0; i < beams.size(); ++i) {
+    zv::Node* beam = beams[i]->get();
     if (beam == nullptr) continue;
     if (!beam->active_self()) {
       beam->SetActive(true);
-    } else if (unit_anim::IsClipPlaying(beam, clip)) {
+    } else if (unit_anim::IsClipPlaying(beam, clips[i])) {
       continue;
     }
-    unit_anim::SetClipSpeed(beam, clip, 1.0f);
-    unit_anim::SetClipTime(beam, clip, 0.0f);
-    unit_anim::PlayClip(beam, clip);
+    unit_anim::RestartClip(beam, clips[i]);
     return false;
   }
   return true;  // every beam is busy: nothing started
@@ -90,12 +88,14 @@ bool Item::CheckPlayBeams(const std::array<zv::Ref<zv::Node>, 3>& beams, const c
 
 bool Item::CheckPlayEffect_X() {
   return CheckPlayBeams(
-      {effect_ItemX_animation, effect_ItemX_animation_1, effect_ItemX_animation_2}, "Item_X");
+      {&effect_ItemX_animation, &effect_ItemX_animation_1, &effect_ItemX_animation_2},
+      beam_x_clips_);
 }
 
 bool Item::CheckPlayEffect_Y() {
   return CheckPlayBeams(
-      {effect_ItemY_animation, effect_ItemY_animation_1, effect_ItemY_animation_2}, "Item_Y");
+      {&effect_ItemY_animation, &effect_ItemY_animation_1, &effect_ItemY_animation_2},
+      beam_y_clips_);
 }
 
 void Item::StartAppearAni() {

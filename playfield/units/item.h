@@ -6,6 +6,7 @@
 
 #include "platform/engine/component.h"
 #include "playfield/stage/item_type.h"
+#include "playfield/units/unit_animation.h"
 
 namespace zv {
 class Sprite;
@@ -45,7 +46,15 @@ class Item : public zv::Component {
   void DesTroyAniOneFrame();
 
  private:
-  bool CheckPlayBeams(const std::array<zv::Ref<zv::Node>, 3>& beams, const char* clip);
+  using BeamClips = std::array<unit_anim::ClipHandle, 3>;
+  static BeamClips ClipsNamed(const char* clip) {
+    return {unit_anim::ClipHandle(clip), unit_anim::ClipHandle(clip), unit_anim::ClipHandle(clip)};
+  }
+  bool CheckPlayBeams(const std::array<const zv::Ref<zv::Node>*, 3>& beams, BeamClips& clips);
   void SwitchSoundOff();
   void Release();
+
+  // The clip of each beam, the same name on three nodes.
+  BeamClips beam_x_clips_ = ClipsNamed("Item_X");
+  BeamClips beam_y_clips_ = ClipsNamed("Item_Y");
 };

@@ -129,17 +129,39 @@ bool IsAnyClipPlaying(const zv::Node* node) {
   return a != nullptr && a->is_playing();
 }
 
-bool RestartClipUnlessRunning(zv::Node* node, std::string_view clip) {
+zv::AnimationState* ClipHandle::Find(const zv::Node* node) {
+  // A state lives as long as its animation: clips are added to it, never taken away.
+  if (state_ != nullptr && node == node_ && animation_) return state_;
   zv::Animation* a = Clips(node);
-  if (a == nullptr) return true;
-  const std::string name(clip);
-  zv::AnimationState* s = a->State(name);
+  node_ = node;
+  animation_ = a;
+  state_ = a != nullptr ? a->State(name_) : nullptr;
+  return state_;
+}
+
+bool IsClipPlaying(const zv::Node* node, ClipHandle& clip) {
+  const zv::AnimationState* s = clip.Find(node);
+  return s != nullptr && s->enabled;
+}
+
+namespace {
+void PlayFromStart(ClipHandle& clip, zv::AnimationState& s) {
+  s.speed = 1.0f;
+  s.time = 0.0f;
+  clip.animation()->Play(clip.name());
+}
+}  // namespace
+
+bool RestartClipUnlessRunning(zv::Node* node, ClipHandle& clip) {
+  zv::AnimationState* s = clip.Find(node);
   if (s == nullptr) return true;
   if (s->enabled && s->time < s->length()) return false;
-  s->speed = 1.0f;
-  s->time = 0.0f;
-  a->Play(name);
+  PlayFromStart(clip, *s);
   return true;
+}
+
+void RestartClip(zv::Node* node, ClipHandle& clip) {
+  if (zv::AnimationState* s = clip.Find(node)) PlayFromStart(clip, *s);
 }
 
 float ClipTime(const zv::Node* node, std::string_view clip) {

@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "platform/engine/math.h"
+#include "platform/engine/object_ref.h"
 
 namespace zv {
+class Animation;
+struct AnimationState;
 class Node;
-}
+}  // namespace zv
 
 namespace unit_anim {
 
@@ -27,14 +30,35 @@ void StopClips(zv::Node* node);
 void PlayDefaultClip(zv::Node* node);
 void RestartClipComponent(zv::Node* node);  // switch the component off and on
 bool IsClipPlaying(const zv::Node* node, std::string_view clip);
-// Plays the clip again from its start at speed 1 unless it is playing short of its end (a
-// brick's damage flash, on every hit); false when it was left running.
-bool RestartClipUnlessRunning(zv::Node* node, std::string_view clip);
 bool IsAnyClipPlaying(const zv::Node* node);
 float ClipTime(const zv::Node* node, std::string_view clip);
 void SetClipTime(zv::Node* node, std::string_view clip, float seconds);
 void SetClipSpeed(zv::Node* node, std::string_view clip, float speed);
 float ClipLength(const zv::Node* node, std::string_view clip);  // 0 when there is no such clip
+
+// One named clip of a node's animation, looked up on first use and kept while that node's
+// animation lives: a unit that plays the same clip on every hit asks for it by name once. A clip
+// not found yet (its file loads when the animation starts) is looked up again next time.
+class ClipHandle {
+ public:
+  explicit ClipHandle(std::string_view clip) : name_(clip) {}
+  const std::string& name() const { return name_; }
+  // The clip's state on `node`'s animation; null when the node has no such clip.
+  zv::AnimationState* Find(const zv::Node* node);
+  zv::Animation* animation() const { return animation_.get(); }
+
+ private:
+  std::string name_;
+  const zv::Node* node_ = nullptr;
+  zv::Ref<zv::Animation> animation_;
+  zv::AnimationState* state_ = nullptr;
+};
+bool IsClipPlaying(const zv::Node* node, ClipHandle& clip);
+// Plays the clip again from its start at speed 1 unless it is playing short of its end (a
+// brick's damage flash, on every hit); false when it was left running.
+bool RestartClipUnlessRunning(zv::Node* node, ClipHandle& clip);
+// Plays the clip from its start at speed 1.
+void RestartClip(zv::Node* node, ClipHandle& clip);
 
 // Alpha and scale tweens on the node.
 enum class TweenKind { Alpha, Scale };

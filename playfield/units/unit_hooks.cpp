@@ -19,20 +19,11 @@ bool HookEffectSoundOn() {
   return sounds == nullptr || sounds->IsEffectOn();
 }
 
-void HookPlayEffect(std::string_view effect, float delay) {
+void HookPlayEffect(SoundManager::EffectType effect, float delay) {
   const auto& hooks = CurrentUnitHooks();
   if (hooks.play_effect) {
-    hooks.play_effect(effect, delay);
+    hooks.play_effect(SoundManager::EffectName(effect), delay);
     return;
   }
-  SoundManager* sounds = SoundManager::InstanceOrNull();
-  if (sounds == nullptr) return;
-  for (int v = 1; v <= static_cast<int>(SoundManager::EffectType::sound_Item_X); ++v) {
-    const auto type = static_cast<SoundManager::EffectType>(v);
-    const char* name = SoundManager::EffectName(type);
-    if (name != nullptr && effect == name) {
-      sounds->PlayEffect_ver2(type, delay);
-      return;
-    }
-  }
+  if (SoundManager* sounds = SoundManager::InstanceOrNull()) sounds->PlayEffect_ver2(effect, delay);
 }

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string_view>
 
+#include "core/sound_manager.h"
+
 namespace zv {
 class Node;
 }
@@ -31,4 +33,5 @@ constexpr float kDefaultBallRadius = 0.02265625f;
 
 float HookBallRadius();
 bool HookEffectSoundOn();
-void HookPlayEffect(std::string_view effect, float delay);
+// Through the hook by its clip name, else straight to the sound manager by its kind.
+void HookPlayEffect(SoundManager::EffectType effect, float delay);
