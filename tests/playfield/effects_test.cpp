@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/animation.h"
 #include "platform/ui/particle_system.h"
 #include "platform/ui/sprite.h"
 #include "playfield/units/brick_colors.h"
@@ -232,6 +233,42 @@ TEST_F(CharacterTest, FacingTurnsAtThreeHundredDegreesASecond) {
   while (character->isRotating && frames++ < 120) Step();
   EXPECT_NEAR(frames / 60.0f, 0.3f, 0.03f);
   EXPECT_FLOAT_EQ(character->node()->local_rotation(), rotation);  // its own value only
+}
+
+// A kept clip answers for the node it is asked about: a clip added after the first ask is
+// found, another node gets its own clip, and a node made after the first one went gets its own.
+TEST_F(EffectTest, AKeptClipFollowsTheNodeItIsAskedAbout) {
+  auto with_clip = [&](const char* name, bool add_clip) {
+    zv::Node* n = board_->CreateChild(name);
+    auto* a = n->AddComponent<zv::Animation>();
+    a->play_automatically = false;
+    if (add_clip) {
+      auto clip = std::make_shared<zv::AnimationClip>();
+      clip->name = "Flash";
+      clip->length = 0.5f;
+      a->AddClip(clip);
+    }
+    return n;
+  };
+  unit_anim::ClipHandle flash("Flash");
+  zv::Node* late = with_clip("Late", false);
+  EXPECT_EQ(flash.Find(late), nullptr);
+  EXPECT_TRUE(unit_anim::RestartClipUnlessRunning(late, flash));  // nothing to play
+  auto clip = std::make_shared<zv::AnimationClip>();
+  clip->name = "Flash";
+  late->GetComponent<zv::Animation>()->AddClip(clip);
+  EXPECT_EQ(flash.Find(late), late->GetComponent<zv::Animation>()->State("Flash"));
+
+  zv::Node* other = with_clip("Other", true);
+  unit_anim::RestartClip(other, flash);
+  EXPECT_TRUE(unit_anim::IsClipPlaying(other, flash));
+  EXPECT_FALSE(unit_anim::IsClipPlaying(late, flash));
+  EXPECT_FALSE(unit_anim::RestartClipUnlessRunning(other, flash));  // still short of its end
+
+  zv::Node::DestroyImmediate(other);
+  zv::Node* next = with_clip("Next", true);
+  EXPECT_EQ(flash.Find(next), next->GetComponent<zv::Animation>()->State("Flash"));
+  EXPECT_FALSE(unit_anim::IsClipPlaying(next, flash));
 }
 
 }  // namespace
