@@ -59,10 +59,13 @@ void Game::OnBallTouchItem(Ball* ball, Item* item) {
   const zv::Vec3 at = item->node()->position();
   const int power = ball->attackPoint;
 
-  // Every brick a beam crosses takes twice the ball's power.
+  // Every brick a beam crosses takes twice the ball's power. Only bricks count, so the cast
+  // looks at their layer alone (at every layer before the controller has read the layers).
   auto beam = [&](zv::Vec2 from, zv::Vec2 to) {
     std::vector<zv::CastHit> hits = std::move(m_beam_hits);
-    zv::Physics2D::World().LineCastAll(from, to, kDefaultCastLayers, hits);
+    zv::Physics2D::World().LineCastAll(
+        from, to, muzzleCollisionLayerMask3 != 0 ? muzzleCollisionLayerMask3 : kDefaultCastLayers,
+        hits);
     for (const zv::CastHit& hit : hits) {
       Brick* brick = HitBrick(hit);
       if (brick == nullptr) continue;

@@ -104,6 +104,34 @@ TEST_F(BallMotion, ItemOnTheWayFiresAndTheBrickBehindItStillRebounds) {
   EXPECT_LT(ball->Direction().y, 0.0f);
 }
 
+// A line item's beams hit every brick of its row, its column or both, end to end, for twice the
+// ball's power, and no other brick.
+TEST_F(BallMotion, LineItemBeamsHitTheirRowOrColumnForTwiceTheBallsPower) {
+  struct Case {
+    ItemType type;
+    bool row, column;
+  } cases[] = {{ItemType::HorizontalDamage, true, false},
+               {ItemType::VerticalDamage, false, true},
+               {ItemType::HoriVerticalDamage, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.type));
+    Item* item = rig().PutItem(c.type, 5, 3);
+    Brick* row_first = rig().PutBrick(BrickType::Normal, 20, 0, 3);
+    Brick* row_last = rig().PutBrick(BrickType::Normal, 20, 10, 3);
+    Brick* column = rig().PutBrick(BrickType::Normal, 20, 5, 7);
+    Brick* neither = rig().PutBrick(BrickType::Normal, 20, 4, 4);
+    Ball* ball = Fly(Cell(5, 3), {0.0f, 1.0f}, 3);
+    game().OnBallTouchItem(ball, item);
+    EXPECT_EQ(row_first->GetHP(), c.row ? 14 : 20);
+    EXPECT_EQ(row_last->GetHP(), c.row ? 14 : 20);
+    EXPECT_EQ(column->GetHP(), c.column ? 14 : 20);
+    EXPECT_EQ(neither->GetHP(), 20);
+    for (Brick* b : {row_first, row_last, column, neither}) b->Destroy2();
+    item->Destroy2();
+    ball->Destroy();
+  }
+}
+
 TEST_F(BallMotion, SpreadItemSendsTheBallUpAtAWholeDegree) {
   rig().PutItem(ItemType::Spread, 5, 1);
   Ball* ball = Fly({0.0f, Cell(5, 1).y - 0.06f}, {0.0f, 1.0f});
