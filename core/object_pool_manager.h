@@ -96,18 +96,13 @@ class ObjectPoolManagerBase : public Singleton<Derived> {
     auto it = objectPools.find(PoolKeyParts{filePath, fileName});
     if (it == objectPools.end()) return nullptr;
     ObjectPool& pool = it->second;
-    const bool board = parent_ != nullptr && IsBoardContainer(parent_->name());
+    const bool board = IsBoardRequest(parent_);
     zv::Node* chosen = nullptr;
     for (auto& ref : pool.instances) {
-      zv::Node* copy = ref.get();
-      if (copy == nullptr || copy->is_destroying() || copy->active_self()) continue;
-      if (board) {
-        // Hidden board pieces still sit in a container and are not free for the board.
-        zv::Node* p = copy->parent();
-        if (p == parent_ || (p != nullptr && IsBoardContainer(p->name()))) continue;
+      if (IsFreeFor(ref.get(), parent_, board)) {
+        chosen = ref.get();
+        break;
       }
-      chosen = copy;
-      break;
     }
     if (chosen == nullptr) return nullptr;
     chosen->SetActive(true);
@@ -121,6 +116,18 @@ class ObjectPoolManagerBase : public Singleton<Derived> {
     chosen->set_local_rotation(pool.source_rotation - parent_rotation);
     chosen->set_local_scale(pool.source_scale);
     return chosen;
+  }
+
+  // How many copies GetObject would hand out one after another for `parent_` (null: any
+  // parent), so a caller about to take many can first add what the pool lacks.
+  int FreeCount(std::string_view filePath, std::string_view fileName,
+                const zv::Node* parent_) const {
+    auto it = objectPools.find(PoolKeyParts{filePath, fileName});
+    if (it == objectPools.end()) return 0;
+    const bool board = IsBoardRequest(parent_);
+    int n = 0;
+    for (const auto& ref : it->second.instances) n += IsFreeFor(ref.get(), parent_, board) ? 1 : 0;
+    return n;
   }
 
   // Parks a pooled copy under this manager again; destroys an object without the mark.
@@ -152,6 +159,17 @@ class ObjectPoolManagerBase : public Singleton<Derived> {
  protected:
   static bool IsBoardContainer(const std::string& name) {
     return name == "BrickContainer" || name == "ItemContainer" || name == "WallContainer";
+  }
+  // A live inactive copy; for a board container, not one the board has only hidden (those
+  // still sit in a container).
+  static bool IsBoardRequest(const zv::Node* parent_) {
+    return parent_ != nullptr && IsBoardContainer(parent_->name());
+  }
+  static bool IsFreeFor(const zv::Node* copy, const zv::Node* parent_, bool board) {
+    if (copy == nullptr || copy->is_destroying() || copy->active_self()) return false;
+    if (!board) return true;
+    const zv::Node* p = copy->parent();
+    return p != parent_ && (p == nullptr || !IsBoardContainer(p->name()));
   }
 };
 

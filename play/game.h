@@ -670,6 +670,8 @@ class Game : public zv::Component {
   void LateUpdate() override;  // gives the units back once the scene is about to be left
   void OnDestroy() override;
   void ReleaseObj();
+  // The scene is being torn down: the units go back unless ReleaseObj already ran.
+  void ReleaseObjOnTeardown();
   void ReleaseObj_Effect();
   void ChangePanelStopMode();
   void ChangePanelGameMode();

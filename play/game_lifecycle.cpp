@@ -28,6 +28,7 @@
 #include "play/play_hooks.h"
 #include "play/play_screens.h"
 #include "play/play_settings.h"
+#include "play/unit_return_on_teardown.h"
 #include "playfield/stage/map_id.h"
 #include "playfield/stage/stage_map_cache.h"
 #include "playfield/stage/stage_score.h"
@@ -91,6 +92,10 @@ void Game::Awake() {
 
   BindScene();
   if (!bindings_complete_) return;
+  // Torn down before the board (the first child goes first), so no unit ends with the scene.
+  zv::Node* unit_return = node()->CreateChild("UnitReturn");
+  unit_return->SetSiblingIndex(0);
+  unit_return->AddComponent<UnitReturnOnTeardown>()->game = this;
 
   brickPosition = brickContainer->position();
   WarningPosition->SetActive(false);
@@ -392,6 +397,10 @@ void Game::OnDestroy() {
   if (zv::UiSystem* ui = zv::UiSystem::current(); ui != nullptr && m_previous_clear)
     ui->clear_color = *m_previous_clear;
   if (instance == this) instance = nullptr;
+}
+
+void Game::ReleaseObjOnTeardown() {
+  if (bindings_complete_) ReleaseObj();
 }
 
 void Game::ReleaseObj() {

@@ -146,6 +146,12 @@ bool Game::ResumeUnfinishedStage() {
   m_screen_brick_array = {};
 
   GameUnitFactory& factory = *GameUnitFactory::Instance();
+  BoardUnitNeeds needs;
+  for (const Save_Stage_Object& o : R.objectlist) {
+    if (o.IsBlockOrItem == 2) needs.AddItem(static_cast<ItemType>(o.BrickOrItemType));
+    if (o.IsBlockOrItem == 1) needs.AddBrick(static_cast<BrickType>(o.BrickOrItemType));
+  }
+  factory.MakeRoomFor(needs, brickContainer);
   const auto on_score = BrickScoreCallback();
   const auto on_range = BrickDestroyRangeCallback();
   const float marker_y =

@@ -222,23 +222,41 @@ zv::Routine Game::CreateStage(std::string stagenum, bool plusturn, bool linedest
     }
     limit = std::min(limit, size);
 
-    int failed_bricks = 0;
-    int failed_hp = 0;
+    // The cells of this call: up to the limit, and no more rows than asked for.
+    const int from = std::max(stage_lastcreateblockcount, 0);
     int taken = 0;
     int rows = 0;
     int previous_row = INT_MIN;
-    GameUnitFactory& factory = *GameUnitFactory::Instance();
-    const auto on_score = BrickScoreCallback();
-    const auto on_range = BrickDestroyRangeCallback();
-    for (int index = std::max(stage_lastcreateblockcount, 0); index < limit; ++index) {
-      const StateIn& cell = (*cells)[static_cast<size_t>(index)];
-      const int column = static_cast<int>(cell.brickpos_x);
-      const int row = static_cast<int>(cell.brickpos_y);
+    for (int index = from; index < limit; ++index) {
+      const int row = static_cast<int>((*cells)[static_cast<size_t>(index)].brickpos_y);
       if (row != previous_row) {
         if (++rows == stage_nextcreateline + 1) break;
         previous_row = row;
       }
       ++taken;
+    }
+
+    GameUnitFactory& factory = *GameUnitFactory::Instance();
+    // Pools too small for this map grow now, between volleys, so every cell gets its unit.
+    BoardUnitNeeds needs;
+    for (int index = from; index < from + taken; ++index) {
+      const BrickType kind = (*cells)[static_cast<size_t>(index)].bricktype;
+      if (IsItemCode(kind)) {
+        needs.AddItem(ItemTypeFromMapCode(kind));
+      } else if (kind != BrickType::None) {
+        needs.AddBrick(kind);
+      }
+    }
+    factory.MakeRoomFor(needs, brickContainer);
+
+    int failed_bricks = 0;
+    int failed_hp = 0;
+    const auto on_score = BrickScoreCallback();
+    const auto on_range = BrickDestroyRangeCallback();
+    for (int index = from; index < from + taken; ++index) {
+      const StateIn& cell = (*cells)[static_cast<size_t>(index)];
+      const int column = static_cast<int>(cell.brickpos_x);
+      const int row = static_cast<int>(cell.brickpos_y);
       const BrickType kind = cell.bricktype;
       if (kind == BrickType::None) continue;
       const float x = BRICK_WIDTH * static_cast<float>(column) + 14.0f;

@@ -171,6 +171,30 @@ void GameUnitFactory::DeleteBallObj(int /*m_defaultballsize*/) {
   EmptyKeys().erase(PoolKey(kBallFolder, kBallTemplate));
 }
 
+void BoardUnitNeeds::AddBrick(BrickType type) {
+  if (const std::string_view name = BrickTemplateName(type); !name.empty())
+    ++bricks_[std::string(name)];
+}
+
+void BoardUnitNeeds::AddItem(ItemType type) {
+  if (std::string name = ItemTemplateName(type); !name.empty()) ++items_[std::move(name)];
+}
+
+void GameUnitFactory::MakeRoomFor(const BoardUnitNeeds& needs, const zv::Node* container) {
+  UnitPoolAccess* pools = CurrentUnitPools();
+  auto grow = [&](const char* folder, const std::map<std::string, int>& wanted) {
+    for (const auto& [name, count] : wanted) {
+      const int missing = count - pools->FreeCount(UnitPool::Main, folder, name, container);
+      if (missing <= 0) continue;
+      if (pools->CreatePool(UnitPool::Main, folder, name, missing))
+        spdlog::info("pool \"{}\" grows by {} copies for the board", PoolKey(folder, name),
+                     missing);
+    }
+  };
+  grow(kBrickFolder, needs.bricks());
+  grow(kItemFolder, needs.items());
+}
+
 template <class T>
 T* GameUnitFactory::Take(UnitPool pool, const char* folder, const std::string& name,
                          zv::Vec3 position, bool pos_local, zv::Node* parent,

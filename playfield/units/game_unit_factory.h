@@ -52,6 +52,19 @@ std::string ItemTemplateName(ItemType type);
 // "folder/name", the key of a pool.
 std::string PoolKey(std::string_view folder, std::string_view name);
 
+// The bricks and items a board build is about to take, by template: counted before the build
+// so that a pool short of them grows once, between volleys, rather than leaving cells empty.
+class BoardUnitNeeds {
+ public:
+  void AddBrick(BrickType type);  // kinds without a template are not counted
+  void AddItem(ItemType type);
+  const std::map<std::string, int>& bricks() const { return bricks_; }
+  const std::map<std::string, int>& items() const { return items_; }
+
+ private:
+  std::map<std::string, int> bricks_, items_;
+};
+
 class GameUnitFactory : public Singleton<GameUnitFactory> {
  public:
   std::map<ItemType, std::string> itemNames;
@@ -64,6 +77,10 @@ class GameUnitFactory : public Singleton<GameUnitFactory> {
   void CreatePool4();
   void CreatePool(int m_defaultballsize);
   void DeleteBallObj(int m_defaultballsize);
+
+  // Adds copies (a further CreatePool) to every brick and item pool that has fewer free for
+  // the board's `container` than `needs` asks for.
+  void MakeRoomFor(const BoardUnitNeeds& needs, const zv::Node* container);
 
   Brick* CreateRandomBrick(BrickType bricktype_, int level, zv::Vec3 position, bool pos_local,
                            zv::Node* parent, Brick::Callback onBrickScore,

@@ -22,6 +22,9 @@ class UnitPoolAccess {
   // A free copy placed under `parent` (local or world position), or null.
   virtual zv::Node* GetObject(UnitPool pool, std::string_view folder, std::string_view name,
                               zv::Vec3 position, bool pos_local, zv::Node* parent) = 0;
+  // How many free copies GetObject would hand out for `parent` one after another.
+  virtual int FreeCount(UnitPool pool, std::string_view folder, std::string_view name,
+                        const zv::Node* parent) = 0;
   virtual void ReleaseObject(UnitPool pool, zv::Node& copy) = 0;
   // Destroys the copies of one pool and forgets it (the ball pool, on a skin change).
   virtual void DeleteObject(UnitPool pool, const std::string& folder, const std::string& name) = 0;

@@ -30,6 +30,19 @@ zv::Node* CoreUnitPools::GetObject(UnitPool pool, std::string_view folder, std::
   return nullptr;
 }
 
+int CoreUnitPools::FreeCount(UnitPool pool, std::string_view folder, std::string_view name,
+                             const zv::Node* parent) {
+  switch (pool) {
+    case UnitPool::Main:
+      return ObjectPoolManager::Instance()->FreeCount(folder, name, parent);
+    case UnitPool::Ball:
+      return ObjectPoolManager_Ball::Instance()->FreeCount(folder, name, parent);
+    case UnitPool::EffectItem:
+      return ObjectPoolManager_Effect_Item::Instance()->FreeCount(folder, name, parent);
+  }
+  return 0;
+}
+
 void CoreUnitPools::ReleaseObject(UnitPool pool, zv::Node& copy) {
   switch (pool) {
     case UnitPool::Main:

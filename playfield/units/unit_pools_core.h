@@ -9,6 +9,8 @@ class CoreUnitPools : public UnitPoolAccess {
                   int size) override;
   zv::Node* GetObject(UnitPool pool, std::string_view folder, std::string_view name,
                       zv::Vec3 position, bool pos_local, zv::Node* parent) override;
+  int FreeCount(UnitPool pool, std::string_view folder, std::string_view name,
+                const zv::Node* parent) override;
   void ReleaseObject(UnitPool pool, zv::Node& copy) override;
   void DeleteObject(UnitPool pool, const std::string& folder, const std::string& name) override;
 };

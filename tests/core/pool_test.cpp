@@ -75,6 +75,8 @@ TEST_F(PoolTest, HiddenBoardPiecesAreNotHandedOutAgainForTheBoard) {
   zv::Node* first = Get(bricks);
   zv::Node* second = Get(bricks);
   first->SetActive(false);  // hidden above the visible rows: still the board's
+  EXPECT_EQ(pools().FreeCount(kFolder, kThing, bricks), 0);
+  EXPECT_EQ(pools().FreeCount(kFolder, kThing, nullptr), 1);
   EXPECT_EQ(Get(bricks), nullptr);
   EXPECT_EQ(Get(Board("ItemContainer")), nullptr);
   EXPECT_EQ(Get(Board("Effects")), first);  // but free for anyone else

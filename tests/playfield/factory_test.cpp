@@ -159,6 +159,28 @@ TEST_F(Factory, AnEmptyPoolIsLoggedOnceAndGivesNothing) {
   EXPECT_EQ(log.lines().size(), 1u);
 }
 
+TEST_F(Factory, ABoardThatNeedsMoreCopiesThanArePooledGrowsThosePoolsByWhatIsMissing) {
+  factory().CreatePool2();
+  zv::Node* bricks = board_->CreateChild("BrickContainer");
+  for (int i = 0; i < 208; ++i) ASSERT_NE(MakeBrick(factory(), BrickType::Normal, bricks), nullptr);
+  // A square the board only hid is not free for the board.
+  Brick* hidden = MakeBrick(factory(), BrickType::Normal, bricks);
+  hidden->node()->SetActive(false);
+  BoardUnitNeeds needs;
+  for (BrickType t : {BrickType::Normal, BrickType::NormalHp2, BrickType::NormalBonus,
+                      BrickType::Triangle_RB, BrickType::None, static_cast<BrickType>(41)})
+    needs.AddBrick(t);
+  needs.AddItem(ItemType::Ball);
+  needs.AddItem(ItemType::None);
+  EXPECT_EQ(needs.bricks().at("Brick0"), 3);
+  factory().MakeRoomFor(needs, bricks);
+  EXPECT_EQ(Live<ObjectPoolManager>(kBrickFolder, "Brick0"), 212);  // one was free, two made
+  EXPECT_EQ(Live<ObjectPoolManager>(kBrickFolder, "Brick3"), 60);
+  EXPECT_EQ(Live<ObjectPoolManager>(kItemFolder, "Item_Ball"), 30);
+  for (int i = 0; i < 3; ++i) EXPECT_NE(MakeBrick(factory(), BrickType::Normal, bricks), nullptr);
+  EXPECT_EQ(MakeBrick(factory(), BrickType::Normal, bricks), nullptr);
+}
+
 TEST_F(Factory, RequestsWithoutPoolOrWithTheWrongComponentGiveNothing) {
   LogCapture log;
   EXPECT_EQ(factory().CreateItem(ItemType::Ball, {}, true, board_, true), nullptr);  // no pools yet

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "board_fixture.h"
+#include "core/object_pool_manager.h"
 #include "log_capture.h"
 
 namespace {
@@ -132,7 +133,20 @@ TEST_F(StageBuilding, BricksThePoolsCannotGiveDoNotHoldBackTheClear) {
   }
   map.Write(maps_, "11992");
   LogCapture log;
+  {
+    // The pool grows by what the map needs before the build.
+    auto rig = MakeRig();
+    ASSERT_TRUE(rig->BuildStage("11992"));
+    Game& g = rig->game();
+    EXPECT_EQ(Units(g.brickContainer), 154);
+    EXPECT_EQ(g.blockcount, 154);
+  }
+  // A pool that cannot grow (its template is gone) gives what it has.
   auto rig = MakeRig();
+  auto& pools = ObjectPoolManager::Instance()->objectPools;
+  auto bombs = pools.find("Prefab/Unit/Brick/Brick_HBomb");
+  ASSERT_NE(bombs, pools.end());
+  bombs->second.source = nullptr;
   ASSERT_TRUE(rig->BuildStage("11992"));
   Game& g = rig->game();
   EXPECT_EQ(Units(g.brickContainer), 20);

@@ -53,6 +53,9 @@ class BallPoolLog : public UnitPoolAccess {
                       zv::Node*) override {
     return nullptr;
   }
+  int FreeCount(UnitPool, std::string_view, std::string_view, const zv::Node*) override {
+    return 0;
+  }
   void ReleaseObject(UnitPool, zv::Node&) override {}
   void DeleteObject(UnitPool pool, const std::string&, const std::string&) override {
     if (pool == UnitPool::Ball) calls.push_back("delete");
