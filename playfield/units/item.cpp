@@ -61,6 +61,7 @@ void Item::Initialize(ItemType type, bool _active) {
 bool Item::PlayAni() {
   if (_aniplay) return false;
   _aniplay = true;
+  WakeUpdate();
   zv::Node* sound = itemType == ItemType::Ball ? m_plusballsound.get() : nullptr;
   if (sound != nullptr) {
     unit_anim::SetSoundEnabled(sound, true);
@@ -116,6 +117,10 @@ void Item::DisAppear() {
 }
 
 void Item::Update() {
+  if (!_aniplay && !_aniplay_itemdestroy && !_aniplay_waitoneframe) {
+    RestUpdate();  // most items wait for a ball; a pick-up or a way out wakes it
+    return;
+  }
   const float dt = zv::Engine::current().time().delta;
   if (_aniplay) {
     _anitime += dt;
@@ -157,12 +162,19 @@ void Item::DesTroyAniStart() {
   itemType = ItemType::None;
   StartAppearAni_Back();
   _aniplay_itemdestroy = true;
+  WakeUpdate();
 }
 
 void Item::DesTroyAniOneFrame() {
   itemType = ItemType::None;
   _aniplay_waitoneframe = true;
   _anitime = 0.0f;
+  WakeUpdate();
+}
+
+void Item::ChangeAniPlay() {
+  _aniplay = true;
+  WakeUpdate();
 }
 
 void Item::SwitchSoundOff() {

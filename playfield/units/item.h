@@ -33,7 +33,7 @@ class Item : public zv::Component {
 
   void Initialize(ItemType type, bool _active);
   bool PlayAni();
-  void ChangeAniPlay() { _aniplay = true; }
+  void ChangeAniPlay();
   bool CheckPlayEffect_X();
   bool CheckPlayEffect_Y();
   void StartAppearAni();
