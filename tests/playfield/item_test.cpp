@@ -112,6 +112,26 @@ TEST_F(ItemTest, RemovalWithTheAppearClipBackwards) {
   EXPECT_FALSE(item->node()->active_self());
 }
 
+// An item that has waited for a ball (left out of the update walk) still leaves each way.
+TEST_F(ItemTest, AnItemThatWaitedStillLeavesEachWay) {
+  struct Case {
+    const char* way;
+    void (*start)(Item&);
+    int frames;  // until it is back in the pool
+  } cases[] = {{"pick-up", [](Item& i) { i.PlayAni(); }, 31},
+               {"marked taken", [](Item& i) { i.ChangeAniPlay(); }, 31},
+               {"appear clip backwards", [](Item& i) { i.DesTroyAniStart(); }, 30},
+               {"next frame", [](Item& i) { i.DesTroyAniOneFrame(); }, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.way);
+    Item* item = Make(ItemType::Ball);
+    Step(5);
+    c.start(*item);
+    Step(c.frames);
+    EXPECT_FALSE(item->node()->active_self());
+  }
+}
+
 class IconTest : public ItemTest {
  protected:
   IconTest() {
