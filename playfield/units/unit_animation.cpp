@@ -47,6 +47,14 @@ std::map<const zv::Animation*, ClipQueue>& Queues() {
   return queues;
 }
 
+// Plays a clip forwards from its current time (after a backward run, at the same speed).
+void PlayNamed(zv::Animation& a, const std::string& clip) {
+  if (zv::AnimationState* s = a.State(clip)) {
+    if (s->speed < 0.0f) s->speed = -s->speed;
+    a.Play(clip);
+  }
+}
+
 }  // namespace
 
 bool HasClips(const zv::Node* node) {
@@ -59,10 +67,7 @@ bool HasClip(const zv::Node* node, std::string_view clip) {
 }
 
 void PlayClip(zv::Node* node, std::string_view clip) {
-  if (zv::AnimationState* s = ClipState(node, clip)) {
-    if (s->speed < 0.0f) s->speed = -s->speed;  // after a backward run
-    Clips(node)->Play(std::string(clip));
-  }
+  if (zv::Animation* a = Clips(node)) PlayNamed(*a, std::string(clip));
 }
 
 void PlayClipQueued(zv::Node* node, std::string_view clip) {
@@ -91,11 +96,14 @@ void PlayClipQueued(zv::Node* node, std::string_view clip) {
 }
 
 void PlayClipBackward(zv::Node* node, std::string_view clip) {
-  zv::AnimationState* s = ClipState(node, clip);
+  zv::Animation* a = Clips(node);
+  if (a == nullptr) return;
+  const std::string name(clip);
+  zv::AnimationState* s = a->State(name);
   if (s == nullptr) return;
   s->speed = s->speed > 0.0f ? -s->speed : (s->speed == 0.0f ? -1.0f : s->speed);
   s->time = s->length();
-  Clips(node)->Play(std::string(clip));
+  a->Play(name);
 }
 
 void StopClips(zv::Node* node) {
@@ -109,7 +117,7 @@ void PlayDefaultClip(zv::Node* node) {
   zv::Animation* a = Clips(node);
   if (a == nullptr || !a->play_automatically || a->default_clip.empty()) return;
   a->Stop();
-  PlayClip(node, a->default_clip);
+  PlayNamed(*a, a->default_clip);
 }
 
 void RestartClipComponent(zv::Node* node) {

@@ -54,8 +54,8 @@ zv::Node* VisualEffect_Effect_Item::Variant(int changevalue) const {
 
 void VisualEffect_Effect_Item::Set_bricks_hit_02_OnOff(int changevalue) {
   if (changevalue == 3) {
-    for (const auto& v : {m_bricks_hit_02_1, m_bricks_hit_02_2}) {
-      if (zv::Node* n = v.get()) n->SetActive(false);
+    for (const auto* v : {&m_bricks_hit_02_1, &m_bricks_hit_02_2}) {
+      if (zv::Node* n = v->get()) n->SetActive(false);
     }
     return;
   }
@@ -88,10 +88,12 @@ void VisualEffect_Effect_Item::Set_bricks_hit_02_1(int changevalue) {
   if (zv::Node* v = Variant(changevalue)) unit_anim::SetParticleStartColor(v, kBurstColorBomb);
 }
 
-std::vector<zv::Sprite*> VisualEffect_Effect_Item::DigitPlaces() const {
-  std::vector<zv::Sprite*> places;
-  for (const auto& d : {m_bricks_hit_02_score_1, m_bricks_hit_02_score_2, m_bricks_hit_02_score_3})
-    places.push_back(d.get());
+const std::vector<zv::Sprite*>& VisualEffect_Effect_Item::DigitPlaces() {
+  std::vector<zv::Sprite*>& places = digit_places_;
+  places.clear();
+  for (const auto* d :
+       {&m_bricks_hit_02_score_1, &m_bricks_hit_02_score_2, &m_bricks_hit_02_score_3})
+    places.push_back(d->get());
   for (const auto& d : extra_score_digits) places.push_back(d.get());
   return places;
 }
@@ -105,7 +107,7 @@ void VisualEffect_Effect_Item::ChangeScoreImage(int addscore) {
   } else if (addscore < 100) {
     digits = "0" + digits;
   }
-  std::vector<zv::Sprite*> places = DigitPlaces();
+  const std::vector<zv::Sprite*>& places = DigitPlaces();
   size_t shown = digits.size();
   // Without enough places the score is capped at the largest it can show.
   size_t available = 0;

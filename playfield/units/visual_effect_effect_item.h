@@ -38,5 +38,7 @@ class VisualEffect_Effect_Item : public ParticleEffect {
 
  private:
   zv::Node* Variant(int changevalue) const;
-  std::vector<zv::Sprite*> DigitPlaces() const;
+  // The digit places in order, null for one that is gone; into a list kept between scores.
+  const std::vector<zv::Sprite*>& DigitPlaces();
+  std::vector<zv::Sprite*> digit_places_;
 };
