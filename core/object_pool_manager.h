@@ -1,9 +1,14 @@
 #pragma once
 // Fixed pools of template copies, made once (at boot) and reused: a pool is keyed by the
 // template's folder and name joined with "/", grows only by a further CreatePool, and hands
-// out the first inactive copy in creation order — or nothing, which callers must handle.
+// out the first inactive copy in creation order — or nothing, which callers must handle. The
+// search looks only at copies that may be free (PoolSlots), so it costs little however many
+// copies are in use.
 // Three managers of one design: the main one, one for balls and one for item effects.
+#include <bit>
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,12 +17,45 @@
 #include "core/resource_manager.h"
 #include "core/singleton.h"
 
-// The mark a copy carries to show it belongs to a pool (the templates carry it).
+// The copies of one pool that may be free, a bit each in creation order, so that the search
+// for the first free copy passes over those in use without looking at them. A clear bit is a
+// copy that is destroyed, or in use with its mark enabled: the mark's OnDisable sets the bit
+// again before that copy can be free. A set bit is only a maybe: the search checks the copy.
+struct PoolSlots {
+  std::vector<uint64_t> maybe_free;
+  size_t count = 0;
+  void Append() {
+    if (count % 64 == 0) maybe_free.push_back(0);
+    Set(count++);
+  }
+  void Set(size_t i) { maybe_free[i / 64] |= uint64_t{1} << (i % 64); }
+  void Clear(size_t i) { maybe_free[i / 64] &= ~(uint64_t{1} << (i % 64)); }
+};
+
+// The mark a copy carries to show it belongs to a pool (the templates carry it). Its copy's
+// deactivation tells the pool that the copy may be free again.
 class PooledObject : public zv::Component {
  public:
   static constexpr uint32_t kKind = kPooledObjectKind;
   using KindClass = PooledObject;
   PooledObject() { add_kind_bits(kKind); }
+
+  void OnEnable() override { enabled_seen_ = true; }
+  void OnDisable() override {
+    enabled_seen_ = false;
+    if (auto slots = slots_.lock()) slots->Set(slot_);
+  }
+  // Enabled since its last OnEnable: an OnDisable comes before its copy can be free.
+  bool enabled_seen() const { return enabled_seen_; }
+  void Enlist(const std::shared_ptr<PoolSlots>& slots, size_t slot) {
+    slots_ = slots;
+    slot_ = slot;
+  }
+
+ private:
+  std::weak_ptr<PoolSlots> slots_;
+  size_t slot_ = 0;
+  bool enabled_seen_ = false;
 };
 
 // A pool's key is its template's folder and name joined with "/". A copy is taken many times
@@ -56,6 +94,30 @@ class ObjectPoolManagerBase : public Singleton<Derived> {
     std::vector<zv::Ref<zv::Node>> instances;
     float source_rotation = 0.0f;
     zv::Vec3 source_scale{1, 1, 1};
+    std::vector<PooledObject*> marks;  // each copy's mark, or null (a template without one)
+    std::shared_ptr<PoolSlots> slots = std::make_shared<PoolSlots>();
+
+    // In use, and sure to tell its mark when it stops being.
+    bool KnownInUse(size_t i) const {
+      return marks[i] != nullptr && marks[i]->enabled_seen() && instances[i]->active_self();
+    }
+    // Calls visit(i, copy) for each copy that may be free, in creation order, until it answers
+    // true; forgets the destroyed copies and those known to be in use on the way.
+    template <class Visit>
+    void ForEachMaybeFree(Visit&& visit) {
+      std::vector<uint64_t>& words = slots->maybe_free;
+      for (size_t w = 0; w < words.size(); ++w) {
+        for (uint64_t bits = words[w]; bits != 0; bits &= bits - 1) {
+          const size_t i = w * 64 + static_cast<size_t>(std::countr_zero(bits));
+          zv::Node* copy = instances[i].get();
+          if (copy == nullptr || copy->is_destroying() || KnownInUse(i)) {
+            slots->Clear(i);
+            continue;
+          }
+          if (visit(i, copy)) return;
+        }
+      }
+    }
   };
 
   static inline const zv::Vec3 INITIAL_POSITION{1000.0f, 1000.0f, 1000.0f};
@@ -83,6 +145,10 @@ class ObjectPoolManagerBase : public Singleton<Derived> {
         pool.source_scale = copy->local_scale();
       }
       copy->set_position(INITIAL_POSITION);
+      PooledObject* mark = copy->GetComponent<PooledObject>();
+      if (mark != nullptr) mark->Enlist(pool.slots, pool.instances.size());
+      pool.slots->Append();
+      pool.marks.push_back(mark);
       copy->SetActive(false);
       pool.instances.emplace_back(copy);
     }
@@ -98,12 +164,13 @@ class ObjectPoolManagerBase : public Singleton<Derived> {
     ObjectPool& pool = it->second;
     const bool board = IsBoardRequest(parent_);
     zv::Node* chosen = nullptr;
-    for (auto& ref : pool.instances) {
-      if (IsFreeFor(ref.get(), parent_, board)) {
-        chosen = ref.get();
-        break;
-      }
-    }
+    size_t chosen_slot = 0;
+    pool.ForEachMaybeFree([&](size_t i, zv::Node* copy) {
+      if (!IsFreeFor(copy, parent_, board)) return false;
+      chosen = copy;
+      chosen_slot = i;
+      return true;
+    });
     if (chosen == nullptr) return nullptr;
     chosen->SetActive(true);
     chosen->SetParent(parent_);
@@ -115,18 +182,21 @@ class ObjectPoolManagerBase : public Singleton<Derived> {
     const float parent_rotation = chosen->parent() != nullptr ? chosen->parent()->rotation() : 0.0f;
     chosen->set_local_rotation(pool.source_rotation - parent_rotation);
     chosen->set_local_scale(pool.source_scale);
+    if (pool.KnownInUse(chosen_slot)) pool.slots->Clear(chosen_slot);
     return chosen;
   }
 
   // How many copies GetObject would hand out one after another for `parent_` (null: any
   // parent), so a caller about to take many can first add what the pool lacks.
-  int FreeCount(std::string_view filePath, std::string_view fileName,
-                const zv::Node* parent_) const {
+  int FreeCount(std::string_view filePath, std::string_view fileName, const zv::Node* parent_) {
     auto it = objectPools.find(PoolKeyParts{filePath, fileName});
     if (it == objectPools.end()) return 0;
     const bool board = IsBoardRequest(parent_);
     int n = 0;
-    for (const auto& ref : it->second.instances) n += IsFreeFor(ref.get(), parent_, board) ? 1 : 0;
+    it->second.ForEachMaybeFree([&](size_t, zv::Node* copy) {
+      n += IsFreeFor(copy, parent_, board) ? 1 : 0;
+      return false;
+    });
     return n;
   }
 

@@ -2,6 +2,7 @@
 
 #include "core/object_pool_manager.h"
 #include "core/resource_manager.h"
+#include "platform/engine/random.h"
 #include "tests/core/core_ui_fixture.h"
 
 namespace {
@@ -82,6 +83,78 @@ TEST_F(PoolTest, HiddenBoardPiecesAreNotHandedOutAgainForTheBoard) {
   EXPECT_EQ(Get(Board("Effects")), first);  // but free for anyone else
   pools().ReleaseObject(second);
   EXPECT_EQ(Get(bricks), second);  // parked again: free for the board too
+}
+
+// The pool's answer against a walk over every copy in creation order, through random takes,
+// releases, hides, moves, destroys and growth, some behind the pool's back and some under a
+// parent switched off and on.
+TEST_F(PoolTest, TheFirstFreeCopyIsFoundAsAWalkOverAllCopiesWouldFindIt) {
+  ASSERT_TRUE(pools().CreatePool(kFolder, kThing, 70));
+  auto& pool = pools().objectPools.at(std::string(kFolder) + "/" + kThing);
+  const auto is_container = [](const zv::Node* n) {
+    return n != nullptr && (n->name() == "BrickContainer" || n->name() == "ItemContainer" ||
+                            n->name() == "WallContainer");
+  };
+  const auto walk = [&](const zv::Node* parent) -> zv::Node* {
+    for (const auto& ref : pool.instances) {
+      zv::Node* copy = ref.get();
+      if (copy == nullptr || copy->is_destroying() || copy->active_self()) continue;
+      if (is_container(parent) && (copy->parent() == parent || is_container(copy->parent())))
+        continue;
+      return copy;
+    }
+    return nullptr;
+  };
+  const std::vector<zv::Node*> parents{Board("BrickContainer"), Board("ItemContainer"),
+                                       Board("WallContainer"), Board("Effects"), nullptr};
+  zv::Node* switched = parents[3];
+  zv::Random random(11);
+  const auto pick = [&](size_t n) { return static_cast<size_t>(random.NextU32() % n); };
+  for (int step = 0; step < 4000; ++step) {
+    zv::Node* copy = pool.instances[pick(pool.instances.size())].get();
+    zv::Node* parent = parents[pick(parents.size())];
+    switch (pick(10)) {
+      case 0:
+      case 1:
+      case 2: {
+        zv::Node* want = walk(parent);
+        ASSERT_EQ(Get(parent), want) << "step " << step;
+        break;
+      }
+      case 3:
+        if (copy != nullptr) pools().ReleaseObject(copy);
+        break;
+      case 4:
+        if (copy != nullptr) copy->SetActive(false);  // hidden, or put down without a release
+        break;
+      case 5:
+        if (copy != nullptr) copy->SetActive(true);
+        break;
+      case 6:
+        if (copy != nullptr && parent != nullptr) copy->SetParent(parent);
+        break;
+      case 7:
+        switched->SetActive(!switched->active_self());
+        break;
+      case 8:
+        if (copy != nullptr && pick(8) == 0) zv::Node::DestroyImmediate(copy);
+        break;
+      case 9:
+        if (pick(40) == 0) {
+          ASSERT_TRUE(pools().CreatePool(kFolder, kThing, 3));
+        }
+        break;
+    }
+    if (step % 97 == 0) {
+      int free = 0;
+      for (const auto& ref : pool.instances) {
+        const zv::Node* c = ref.get();
+        free +=
+            c != nullptr && !c->is_destroying() && !c->active_self() && !is_container(c->parent());
+      }
+      ASSERT_EQ(pools().FreeCount(kFolder, kThing, parents[0]), free) << "step " << step;
+    }
+  }
 }
 
 TEST_F(PoolTest, MissingTemplatesUnmarkedObjectsAndUnknownKeysAreHandled) {
