@@ -25,24 +25,8 @@ bool HasMinusZero(Vec3 p) {
   return (p.x == 0.0f && std::signbit(p.x)) || (p.y == 0.0f && std::signbit(p.y)) ||
          (p.z == 0.0f && std::signbit(p.z));
 }
+
 }  // namespace
-
-// A plain step is the general one with the operations that change no bit left out: a scale
-// of exactly 1 and no turn. In a general step an axis of unit scale is multiplied or divided
-// by 1 all the same, which changes no bit either and costs less than telling it apart.
-Vec3 Node::ChainStep::Forward(Vec3 p) const {
-  if (plain) return {p.x + position.x, p.y + position.y, p.z + position.z};
-  Vec2 v{p.x * scale.x, p.y * scale.y};
-  if (turned) v = {v.x * cos - v.y * sin, v.x * sin + v.y * cos};
-  return {v.x + position.x, v.y + position.y, p.z * scale.z + position.z};
-}
-
-Vec3 Node::ChainStep::Back(Vec3 p) const {
-  if (plain) return {p.x - position.x, p.y - position.y, p.z - position.z};
-  Vec2 d{p.x - position.x, p.y - position.y};
-  if (turned) d = {d.x * cos_back - d.y * sin_back, d.x * sin_back + d.y * cos_back};
-  return {d.x / divisor.x, d.y / divisor.y, (p.z - position.z) / divisor.z};
-}
 
 Node::Node(std::string name) : name_(std::move(name)) {}
 
@@ -104,24 +88,102 @@ void Node::PropagateActivation(bool now_active) {
   }
 }
 
+// x, y and z are worked on one at a time from here to the end of ComputeWorldPose: paired up
+// as a packed x and y, a point went through the passes twice, as the pair and axis by axis.
+#pragma GCC push_options
+#pragma GCC optimize("no-tree-slp-vectorize")
+
+namespace {
+// The two passes a point makes through a chain. Each step does the general operations with
+// those that change no bit left out: a plain step (a scale of exactly 1, no turn) only moves;
+// in any other step an axis of unit scale is multiplied or divided by 1 all the same, which
+// changes no bit either and costs less than telling it apart. On the way up, `also` sees
+// every step that is not plain.
+template <class Pass, class Also>
+Vec3 GoUp(const Pass& pass, Vec3 p, Also&& also) {
+  float x = p.x, y = p.y, z = p.z;
+  for (const auto& step : pass) {
+    if (!step.plain) {
+      x *= step.scale.x;
+      y *= step.scale.y;
+      z *= step.scale.z;
+      if (step.turned) {
+        const float turned_x = x * step.cos - y * step.sin;
+        y = x * step.sin + y * step.cos;
+        x = turned_x;
+      }
+      also(step);
+    }
+    x += step.position.x;
+    y += step.position.y;
+    z += step.position.z;
+  }
+  return {x, y, z};
+}
+
+template <class Pass>
+Vec3 GoUp(const Pass& pass, Vec3 p) {
+  return GoUp(pass, p, [](const auto&) {});
+}
+
+template <class Pass>
+Vec3 GoDown(const Pass& pass, Vec3 p) {
+  float x = p.x, y = p.y, z = p.z;
+  for (const auto& step : pass) {
+    x -= step.position.x;
+    y -= step.position.y;
+    z -= step.position.z;
+    if (step.plain) continue;
+    if (step.turned) {
+      const float turned_x = x * step.cos_back - y * step.sin_back;
+      y = x * step.sin_back + y * step.cos_back;
+      x = turned_x;
+    }
+    x /= step.divisor.x;
+    y /= step.divisor.y;
+    z /= step.divisor.z;
+  }
+  return {x, y, z};
+}
+}  // namespace
+
 Vec3 Node::TransformPoint(Vec3 local) const {
-  Vec3 p = local;
-  for (const ChainStep& step : UpPass()) p = step.Forward(p);
-  return p;
+  return GoUp(UpPass(), local);
 }
 
 Vec3 Node::InverseTransformPoint(Vec3 world) const {
   // From the root down to this node.
-  Vec3 p = world;
-  for (const ChainStep& step : DownPass()) p = step.Back(p);
-  return p;
+  return GoDown(DownPass(), world);
 }
 
 void Node::set_position(Vec3 world) {
   set_local_position(parent_ != nullptr ? parent_->InverseTransformPoint(world) : world);
 }
 
-void Node::ChildrenMoved() {
+const Node::WorldPose& Node::PlaceAt(Vec3 world) {
+  if (parent_ == nullptr) {
+    set_local_position(world);
+    return world_pose();
+  }
+  // A kept pose's turn and scale come from the parents and this node's own turn and scale,
+  // none of which a placement changes: only the position is worked out again. The move is
+  // told last, with no point in flight.
+  const bool keeps_rest = pose_valid_;
+  local_position_ = GoDown(parent_->DownPass(), world);
+  if (keeps_rest) pose_.position = GoUp(parent_->UpPass(), local_position_);
+  Moved();
+  if (keeps_rest) {
+    subtree_stale_ = false;
+    pose_valid_ = true;
+  } else {
+    ComputeWorldPose();
+  }
+  return pose_;
+}
+
+// Out of line: inlined a few levels deep into a placement, the walk over the children left
+// no registers for its point.
+[[gnu::noinline]] void Node::ChildrenMoved() {
   for (auto& child : children_) child->Moved();
 }
 
@@ -136,19 +198,19 @@ void Node::ComputeWorldPose() const {
   pose.scale = {1.0f * local_scale_.x, 1.0f * local_scale_.y};
   subtree_stale_ = false;
   if (parent_ != nullptr) {
-    for (const ChainStep& step : parent_->UpPass()) {
-      pose.position = step.Forward(pose.position);
-      // The sum of the turns starts as 0 + a turn, so it is never -0, and adding a zero turn
-      // or multiplying by a unit scale changes no bit.
-      if (step.plain) continue;
+    // The sum of the turns starts as 0 + a turn, so it is never -0, and adding the zero turn
+    // or multiplying by the unit scale of a plain step changes no bit.
+    pose.position = GoUp(parent_->UpPass(), pose.position, [&](const ChainStep& step) {
       pose.rotation += step.rotation;
       pose.scale.x *= step.scale.x;
       pose.scale.y *= step.scale.y;
-    }
+    });
   }
   pose_ = pose;
   pose_valid_ = true;
 }
+
+#pragma GCC pop_options
 
 void Node::BuildChain() const {
   // Kept with the pose: a move of this node or of one above it changes pose_version_.

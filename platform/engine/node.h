@@ -81,6 +81,9 @@ class Node : public LiveObject {
     if (!pose_valid_) ComputeWorldPose();
     return pose_;
   }
+  // set_position(world) followed by world_pose(), bit for bit the same, in one pass down the
+  // parents and one back up: for a node placed in the world and read again every frame.
+  const WorldPose& PlaceAt(Vec3 world);
   // Changes whenever the world pose may have changed: a reader that kept the pose along with
   // this number knows that the pose still holds while the number stays the same.
   const uint64_t& pose_version() const { return pose_version_; }
@@ -162,8 +165,6 @@ class Node : public LiveObject {
     float cos_back = 1.0f, sin_back = 0.0f;  // of its opposite
     bool turned = false;
     bool plain = false;  // unit scale and no turn: a move alone
-    Vec3 Forward(Vec3 p) const;
-    Vec3 Back(Vec3 p) const;
   };
   // The chain is kept as the two passes a point makes through it: up to the world, nearest
   // step first, and down from it, farthest first. Each pass leaves out the steps that change no

@@ -141,8 +141,8 @@ void Game::BallsMoving(Ball* ball) {
     if (!(dt > 0.0f)) return;
     const float allowance = gameSpeed * dt + ball->m_fAccel * 0.3f;
     const zv::Vec3 target = ball->targetPosition;
-    node.set_position(MoveTowards(node.position(), target, allowance));
-    if (SqLength3(node.position() - target) <= 0.01f * 0.01f) {
+    const zv::Vec3 at = node.PlaceAt(MoveTowards(node.position(), target, allowance)).position;
+    if (SqLength3(at - target) <= 0.01f * 0.01f) {
       node.set_local_position(
           {node.local_position().x, node.local_position().y, ball->m_nextmyZpos});
       node.set_local_rotation(0.0f);
@@ -287,7 +287,7 @@ void Game::BallsMoving(Ball* ball) {
   if (contact || landed_on_contact) {
     ball->checkhit = true;
   } else {
-    node.set_position(start + d * BALL_SPEED);
+    node.PlaceAt(start + d * BALL_SPEED);
     ball->checkhit = false;
     ball->ClearColliderData();
   }

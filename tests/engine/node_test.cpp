@@ -453,6 +453,66 @@ TEST(Node, ZeroMovesOfEitherSignKeepTheBitsOfEveryPass) {
   }
 }
 
+// A placement is a set_position and a read in one: the local place and the pose a fresh walk
+// gives, to the bit, whether the node's pose was kept (only its position is worked out again)
+// or a move of it or above it had made the pose stale; a reader that kept the old pose sees a
+// new version; the nodes below follow.
+TEST(Node, PlacingInTheWorldGivesTheBitsOfASetAndARead) {
+  Engine engine;
+  Random pick(11);
+  std::vector<Node*> nodes{engine.scenes().active().CreateRoot("root")};
+  for (int i = 1; i < 10; ++i)
+    nodes.push_back(nodes[static_cast<size_t>(pick.Range(0, i))]->CreateChild("n"));
+  auto any = [&] { return nodes[static_cast<size_t>(pick.Range(0, 10))]; };
+  const float values[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.5f, 3.25f, 1e-7f, -640.0f};
+  auto value = [&] {
+    return pick.Range(0, 2) == 0 ? values[pick.Range(0, 8)] : pick.Range(-50.0f, 50.0f);
+  };
+  const float scales[] = {0.0f, -0.0f, 1.0f, 1.0f, -1.0f, 0.5f, 2.0f, -0.25f};
+  auto scale = [&] { return scales[pick.Range(0, 8)]; };
+  auto expect_walked = [&](const Node* n, const Node::WorldPose& pose) {
+    float turn = 0.0f + n->local_rotation();
+    Vec2 lossy{1.0f * n->local_scale().x, 1.0f * n->local_scale().y};
+    for (const Node* up = n->parent(); up != nullptr; up = up->parent()) {
+      turn += up->local_rotation();
+      lossy = {lossy.x * up->local_scale().x, lossy.y * up->local_scale().y};
+    }
+    EXPECT_TRUE(SameBits(pose.position, WalkToWorld(n->parent(), n->local_position())));
+    EXPECT_EQ(std::memcmp(&pose.rotation, &turn, sizeof turn), 0);
+    EXPECT_EQ(std::memcmp(&pose.scale, &lossy, sizeof lossy), 0);
+  };
+  for (int round = 0; round < 3000; ++round) {
+    SCOPED_TRACE(round);
+    Node* n = any();
+    const uint64_t kept_version = n->pose_version();
+    const Node::WorldPose kept = n->world_pose();
+    switch (pick.Range(0, 6)) {  // maybe a move of some node, maybe a read after it
+      case 0:
+        any()->set_local_position({value(), value(), value()});
+        break;
+      case 1:
+        any()->set_local_rotation(pick.Range(0, 2) == 0 ? 0.0f : pick.Range(-360.0f, 360.0f));
+        break;
+      case 2:
+        any()->set_local_scale({scale(), scale(), scale()});
+        break;
+      default:
+        break;
+    }
+    if (pick.Range(0, 2) == 0) n->world_pose();
+    const Vec3 world{value(), value(), value()};
+    const Node::WorldPose& pose = n->PlaceAt(world);
+    EXPECT_EQ(&pose, &n->world_pose());
+    EXPECT_TRUE(SameBits(n->local_position(), WalkToLocal(n->parent(), world)));
+    expect_walked(n, pose);
+    if (n->pose_version() == kept_version) {
+      EXPECT_TRUE(SameBits(pose, kept)) << "moved under a kept version";
+    }
+    const Node* other = any();
+    expect_walked(other, other->world_pose());
+  }
+}
+
 TEST(Node, SiblingOrderHoldsThroughDetachesMovesAndReorders) {
   for (uint64_t seed = 1; seed <= 50; ++seed) {
     Engine engine;
