@@ -160,24 +160,27 @@ void Node::set_position(Vec3 world) {
   set_local_position(parent_ != nullptr ? parent_->InverseTransformPoint(world) : world);
 }
 
+namespace {
+// A placement the long way, by its definition. Out of line, so that the usual placement
+// below calls nothing and keeps no registers.
+[[gnu::noinline]] const Node::WorldPose& SetAndRead(Node& node, Vec3 world) {
+  node.set_position(world);
+  return node.world_pose();
+}
+}  // namespace
+
 const Node::WorldPose& Node::PlaceAt(Vec3 world) {
-  if (parent_ == nullptr) {
-    set_local_position(world);
-    return world_pose();
-  }
-  // A kept pose's turn and scale come from the parents and this node's own turn and scale,
-  // none of which a placement changes: only the position is worked out again. The move is
-  // told last, with no point in flight.
-  const bool keeps_rest = pose_valid_;
+  // The usual placement: a kept pose, whose turn and scale come from the parents and the
+  // node's own turn and scale, none of which a placement changes; the parents' chain current;
+  // no child to tell of the move, so that this calls nothing.
+  if (parent_ == nullptr || !pose_valid_ || !children_.empty() ||
+      parent_->chain_version_ != parent_->pose_version_)
+    return SetAndRead(*this, world);
   local_position_ = GoDown(parent_->DownPass(), world);
-  if (keeps_rest) pose_.position = GoUp(parent_->UpPass(), local_position_);
+  pose_.position = GoUp(parent_->UpPass(), local_position_);
   Moved();
-  if (keeps_rest) {
-    subtree_stale_ = false;
-    pose_valid_ = true;
-  } else {
-    ComputeWorldPose();
-  }
+  subtree_stale_ = false;
+  pose_valid_ = true;
   return pose_;
 }
 

@@ -68,12 +68,3 @@ zv::Vec3 NormalizeOrZero(zv::Vec3 v) {
   if (len > 1e-5f) return {v.x / len, v.y / len, v.z / len};
   return {};
 }
-
-zv::Vec3 MoveTowards(zv::Vec3 from, zv::Vec3 to, float max_delta) {
-  const zv::Vec3 d = to - from;
-  const float sq = SqLength3(d);
-  if (sq == 0.0f || (max_delta >= 0.0f && sq <= max_delta * max_delta)) return to;
-  const float dist = std::sqrt(sq);
-  return {from.x + d.x / dist * max_delta, from.y + d.y / dist * max_delta,
-          from.z + d.z / dist * max_delta};
-}

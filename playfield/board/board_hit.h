@@ -1,6 +1,7 @@
 #pragma once
 // What a cast hit met, as the board sees it: the object behind the collider, its tag, name,
 // place and unit, and the two ways hits are compared.
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,5 +71,13 @@ inline zv::Vec3 Reflect(zv::Vec3 d, zv::Vec3 n) {
   const float k = 2.0f * Dot3(d, n);
   return {d.x - k * n.x, d.y - k * n.y, d.z - k * n.z};
 }
-// Moves `from` toward `to` by at most `max_delta`, straight, without overshooting.
-zv::Vec3 MoveTowards(zv::Vec3 from, zv::Vec3 to, float max_delta);
+// Moves `from` toward `to` by at most `max_delta`, straight, without overshooting. Inline: a
+// landed ball slides home with it every frame.
+inline zv::Vec3 MoveTowards(zv::Vec3 from, zv::Vec3 to, float max_delta) {
+  const zv::Vec3 d = to - from;
+  const float sq = SqLength3(d);
+  if (sq == 0.0f || (max_delta >= 0.0f && sq <= max_delta * max_delta)) return to;
+  const float dist = std::sqrt(sq);
+  return {from.x + d.x / dist * max_delta, from.y + d.y / dist * max_delta,
+          from.z + d.z / dist * max_delta};
+}
