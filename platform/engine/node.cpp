@@ -235,18 +235,23 @@ void Node::BuildChain() const {
   // Going down, taking away +0 changes no bit, -0 included. Going up, adding +0 only turns a
   // -0 into +0, and a sum is -0 only when both its terms are: a zero move right after a step
   // with no -0 in its move changes nothing. The first step up takes any point, so it stays.
-  up_.clear();
-  down_.clear();
-  up_.push_back(own);
+  std::span<const ChainStep> up, down;
   if (parent_ != nullptr) {
-    const std::vector<ChainStep>& up = parent_->UpPass();
-    const std::vector<ChainStep>& down = parent_->DownPass();
+    up = parent_->UpPass();
+    down = parent_->DownPass();
     const bool skip_next =
         up.front().plain && IsZeroMove(up.front().position) && !HasMinusZero(own.position);
-    up_.insert(up_.end(), up.begin() + (skip_next ? 1 : 0), up.end());
-    down_.assign(down.begin(), down.end());
+    if (skip_next) up = up.subspan(1);
   }
-  if (!own.plain || !IsZeroMove(own.position)) down_.push_back(own);
+  const bool own_down = !own.plain || !IsZeroMove(own.position);
+  // Made to size: grown by doubling, a quarter of the lobby's chain arrays went unused.
+  chain_.clear();
+  chain_.reserve(1 + up.size() + down.size() + (own_down ? 1 : 0));
+  chain_.push_back(own);
+  chain_.insert(chain_.end(), up.begin(), up.end());
+  up_steps_ = static_cast<uint32_t>(chain_.size());
+  chain_.insert(chain_.end(), down.begin(), down.end());
+  if (own_down) chain_.push_back(own);
   chain_version_ = pose_version_;
 }
 

@@ -4,6 +4,7 @@
 #include <concepts>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -169,14 +170,15 @@ class Node : public LiveObject {
   // The chain is kept as the two passes a point makes through it: up to the world, nearest
   // step first, and down from it, farthest first. Each pass leaves out the steps that change no
   // bit of any point that reaches them, such as the zero moves of the empty nodes that group
-  // others.
-  const std::vector<ChainStep>& UpPass() const {
+  // others. Both passes share one array made to their size, the up pass first: every node
+  // pays for one vector, and a node whose chain is read for one allocation.
+  std::span<const ChainStep> UpPass() const {
     if (chain_version_ != pose_version_) BuildChain();
-    return up_;
+    return {chain_.data(), up_steps_};
   }
-  const std::vector<ChainStep>& DownPass() const {
+  std::span<const ChainStep> DownPass() const {
     if (chain_version_ != pose_version_) BuildChain();
-    return down_;
+    return {chain_.data() + up_steps_, chain_.size() - up_steps_};
   }
   void BuildChain() const;
 
@@ -189,13 +191,13 @@ class Node : public LiveObject {
   // pose_version_ since it was last read: a move then needs to look no further.
   mutable bool subtree_stale_ = true;
   uint64_t pose_version_ = 0;
-  mutable std::vector<ChainStep> up_;
-  mutable std::vector<ChainStep> down_;
+  mutable std::vector<ChainStep> chain_;
   // The pose_version_ the passes were made at; none yet at first (a version never reached).
   mutable uint64_t chain_version_ = ~uint64_t{0};
   std::string name_;
   bool active_ = true;
   bool destroying_ = false;
+  mutable uint32_t up_steps_ = 0;  // of chain_; here, it fills the gap after the flags
   Node* parent_ = nullptr;
   // One past the slot this node was put in under its parent: where a search for it starts.
   size_t sibling_hint_ = 0;
