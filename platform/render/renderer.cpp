@@ -16,6 +16,26 @@ namespace {
 Uint8 ToByte(float v) {
   return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
+
+// A copy on the software renderer. SDL 2.26 draws a turned or mirrored copy there at its logical
+// size and scales the result with the viewport's corner added first, so beside a letterbox the
+// copy lands off by that corner times (scale - 1), and at any scale it is resampled twice. At
+// scale 1, given in output pixels from the viewport's corner, it lands where a plain copy would
+// (the viewport and the clip are kept in output pixels and stay as they are).
+void SoftwareCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* source,
+                  const SDL_FRect& dest, double degrees, int flip) {
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(renderer, &sx, &sy);
+  if (flip == SDL_FLIP_NONE && degrees == 0.0) {
+    SDL_RenderCopyF(renderer, texture, source, &dest);
+    return;
+  }
+  const SDL_FRect pixels{dest.x * sx, dest.y * sy, dest.w * sx, dest.h * sy};
+  SDL_RenderSetScale(renderer, 1.0f, 1.0f);
+  SDL_RenderCopyExF(renderer, texture, source, &pixels, degrees, nullptr,
+                    static_cast<SDL_RendererFlip>(flip));
+  SDL_RenderSetScale(renderer, sx, sy);
+}
 }  // namespace
 
 SDL_Color ToBytes(const Color& color) {
@@ -145,7 +165,12 @@ void Renderer::Execute(const DrawCommand& c) {
     case DrawCommand::Kind::Copy:
       SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
       SDL_SetTextureAlphaMod(c.texture, c.color.a);
-      if (software_ && c.degrees == 0.0f && CopyCut(c)) return;
+      if (software_) {
+        if (c.degrees == 0.0f && CopyCut(c)) return;
+        SoftwareCopy(renderer_, c.texture, c.has_source ? &c.source : nullptr, c.dest, c.degrees,
+                     c.flip);
+        return;
+      }
       SDL_RenderCopyExF(renderer_, c.texture, c.has_source ? &c.source : nullptr, &c.dest,
                         c.degrees, nullptr, static_cast<SDL_RendererFlip>(c.flip));
       return;
@@ -185,8 +210,7 @@ bool Renderer::CopyCut(const DrawCommand& c) {
     // Half a pixel in, so the renderer's truncation lands on the piece's own pixels.
     const SDL_FRect to{(float(p.dest.x) + 0.5f) / scale.x, (float(p.dest.y) + 0.5f) / scale.y,
                        (float(p.dest.w) + 0.5f) / scale.x, (float(p.dest.h) + 0.5f) / scale.y};
-    SDL_RenderCopyExF(renderer_, c.texture, &p.source, &to, 0.0, nullptr,
-                      static_cast<SDL_RendererFlip>(c.flip));
+    SoftwareCopy(renderer_, c.texture, &p.source, to, 0.0, c.flip);
   }
   return true;
 }
