@@ -8,8 +8,11 @@
 
 namespace {
 
-std::optional<zv::EditKey> EditKeyOf(SDL_Keycode key) {
-  switch (key) {
+std::optional<zv::EditKey> EditKeyOf(const SDL_Keysym& key) {
+  // Ctrl+A, but not with Alt: AltGr comes as Ctrl+Alt on some systems and types letters.
+  if (key.sym == SDLK_a && (key.mod & KMOD_CTRL) != 0 && (key.mod & KMOD_ALT) == 0)
+    return zv::EditKey::SelectAll;
+  switch (key.sym) {
     case SDLK_BACKSPACE:
       return zv::EditKey::Backspace;
     case SDLK_DELETE:
@@ -48,7 +51,7 @@ bool TranslateTypingEvent(const SDL_Event& e, zv::Input& input) {
     }
     case SDL_KEYDOWN:
       if (!input.text_input_wanted()) return false;
-      if (auto key = EditKeyOf(e.key.keysym.sym)) {
+      if (auto key = EditKeyOf(e.key.keysym)) {
         input.QueueKey(*key);
         return true;
       }

@@ -21,7 +21,7 @@ struct PointerEvent {
   Vec2 position;
 };
 
-enum class EditKey { Backspace, Delete, Left, Right, Home, End, Enter };
+enum class EditKey { Backspace, Delete, Left, Right, Home, End, Enter, SelectAll };
 
 struct TextEvent {
   enum class Kind { Commit, Compose, Key };

@@ -95,6 +95,7 @@ void TextInput::OnPressed(bool pressed) {
 
 void TextInput::Focus() {
   focus_time_ = Now();
+  all_selected_ = false;  // a press in the field ends a selection
   if (focused_) return;
   focused_ = true;
   if (UiSystem* ui = UiSystem::current()) ui->SetFocus(this);
@@ -104,6 +105,7 @@ void TextInput::Focus() {
 void TextInput::Blur() {
   if (!focused_) return;
   focused_ = false;
+  all_selected_ = false;
   composition_.clear();
   composition_cursor_ = 0;
   if (UiSystem* ui = UiSystem::current()) ui->ReleaseFocus(this);
@@ -116,6 +118,7 @@ void TextInput::SetText(const std::string& text, bool notify) {
     cps.resize(static_cast<size_t>(character_limit));
   composition_.clear();
   composition_cursor_ = 0;
+  all_selected_ = false;
   std::string next = EncodeUtf8(cps);
   const size_t end = next.size();
   if (notify) {
@@ -138,6 +141,11 @@ void TextInput::Apply(const TextEvent& event) {
       return;
     case TextEvent::Kind::Compose:
       composition_ = Clean(event.text);
+      // A composition takes the selection's place as it starts.
+      if (!composition_.empty() && all_selected_) {
+        all_selected_ = false;
+        ChangeValue("", 0);
+      }
       composition_cursor_ =
           std::clamp(event.cursor, 0, static_cast<int>(CodepointCount(composition_)));
       ShowText();
@@ -146,7 +154,31 @@ void TextInput::Apply(const TextEvent& event) {
       break;
   }
   if (!composition_.empty()) return;  // the input method edits its own text
+  if (all_selected_) {
+    all_selected_ = false;
+    switch (event.key) {
+      case EditKey::Backspace:
+      case EditKey::Delete:
+        ChangeValue("", 0);
+        return;
+      case EditKey::Left:
+      case EditKey::Home:
+        caret_ = 0;  // the caret goes to the selection's start
+        return;
+      case EditKey::Right:
+      case EditKey::End:
+        caret_ = value_.size();
+        return;
+      case EditKey::Enter:
+      case EditKey::SelectAll:
+        break;
+    }
+  }
   switch (event.key) {
+    case EditKey::SelectAll:
+      all_selected_ = !value_.empty();
+      caret_ = value_.size();
+      break;
     case EditKey::Backspace:
       if (caret_ > 0) {
         const size_t from = PreviousBoundary(value_, caret_);
@@ -183,9 +215,14 @@ void TextInput::Apply(const TextEvent& event) {
 
 void TextInput::Insert(const std::string& text) {
   if (text.empty()) return;
+  // Typing over a selection replaces it.
+  const size_t from = all_selected_ ? 0 : caret_;
+  const size_t to = all_selected_ ? value_.size() : caret_;
+  all_selected_ = false;
+  const std::string kept = value_.substr(0, from) + value_.substr(to);
   std::string add = text;
   if (character_limit > 0) {
-    const size_t have = CodepointCount(value_);
+    const size_t have = CodepointCount(kept);
     const size_t room = have < static_cast<size_t>(character_limit)
                             ? static_cast<size_t>(character_limit) - have
                             : 0;
@@ -193,8 +230,8 @@ void TextInput::Insert(const std::string& text) {
     if (cps.size() > room) cps.resize(room);
     add = EncodeUtf8(cps);
   }
-  if (add.empty()) return;
-  ChangeValue(value_.substr(0, caret_) + add + value_.substr(caret_), caret_ + add.size());
+  if (add.empty() && from == to) return;
+  ChangeValue(value_.substr(0, from) + add + value_.substr(to), from + add.size());
 }
 
 void TextInput::ChangeValue(std::string next, size_t caret) {
@@ -283,6 +320,12 @@ void TextCaret::Draw(DrawContext& ctx, const UiRoot& root) {
     const float a = x_at(input->caret());
     const float b = x_at(input->caret() + input->composition().size());
     ctx.renderer.FillRect({std::min(a, b), bottom, std::fabs(b - a), 2.0f}, c);
+  }
+  if (input->all_selected()) {
+    const float a = x_at(0), b = x_at(shown.size());
+    Color mark = c;
+    mark.a *= 0.35f;
+    ctx.renderer.FillRect({std::min(a, b), bottom, std::fabs(b - a), h}, mark);
   }
   if (input->caret_visible()) ctx.renderer.FillRect({x - 1.0f, bottom, 2.0f, h}, c);
 }

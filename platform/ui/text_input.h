@@ -2,9 +2,9 @@
 // A one-line text field. A press focuses it (a press anywhere else, the back key or hiding it
 // takes the focus away); while focused it takes committed text, the input method's composition
 // and the editing keys. The composition is shown at the caret but is not part of the value
-// until the input method commits it. Every change of the value, by typing or by code, calls
-// on_change; every change of what the field shows (the composition too) calls on_display;
-// Enter calls on_submit.
+// until the input method commits it. Ctrl+A selects the whole value. Every change of the value, by
+// typing or by code, calls on_change; every change of what the field shows (the composition too)
+// calls on_display; Enter calls on_submit.
 #include <functional>
 #include <string>
 #include <vector>
@@ -41,6 +41,9 @@ class TextInput : public PressTarget {
   // Applies one typing event (the UI system calls this for the focused field).
   void Apply(const TextEvent& event);
 
+  // After SelectAll the whole value is selected: typed or composed text replaces it, Backspace
+  // and Delete clear it, a caret key or any change by code ends the selection.
+  bool all_selected() const { return all_selected_; }
   const std::string& composition() const { return composition_; }
   size_t caret() const { return caret_; }  // byte offset into the value
   // What the label shows: the value with the composition at the caret.
@@ -65,6 +68,7 @@ class TextInput : public PressTarget {
   int composition_cursor_ = 0;  // code points
   std::string shown_;           // what the label was last given
   bool focused_ = false;
+  bool all_selected_ = false;
   double focus_time_ = 0.0;
 };
 

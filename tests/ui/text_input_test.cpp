@@ -62,6 +62,16 @@ TEST_F(TextField, EditingKeysWorkOnWholeCharacters) {
       {"right at the end stays", {EditKey::Right, EditKey::Right}, "z", "añ한z"},
       {"backspace at the start does nothing", {EditKey::Home, EditKey::Backspace}, "", "añ한"},
       {"delete at the end does nothing", {EditKey::End, EditKey::Delete}, "", "añ한"},
+      {"typing replaces all selected", {EditKey::SelectAll}, "xy", "xy"},
+      {"backspace clears all selected", {EditKey::SelectAll, EditKey::Backspace}, "", ""},
+      {"delete clears all selected", {EditKey::SelectAll, EditKey::Delete}, "b", "b"},
+      {"home ends the selection", {EditKey::SelectAll, EditKey::Home}, "1", "1añ한"},
+      {"left ends it at the start", {EditKey::SelectAll, EditKey::Left}, "1", "1añ한"},
+      {"right ends it at the end", {EditKey::SelectAll, EditKey::Right}, "z", "añ한z"},
+      {"one backspace after the selection",
+       {EditKey::SelectAll, EditKey::End, EditKey::Backspace},
+       "",
+       "añ"},
   };
   Click({0, 0});
   ASSERT_TRUE(field->focused());
@@ -86,6 +96,46 @@ TEST_F(TextField, EveryEditAndEveryChangeByCodeIsReportedOnce) {
   field->SetText("quiet", false);
   EXPECT_EQ(changes, (std::vector<std::string>{"ab", "a", "code", ""}));
   EXPECT_EQ(field->value(), "quiet");
+}
+
+// A selection is replaced in one change, within the limit, also by a composition; a change by
+// code or a press in the field ends it; while it lasts the text is marked.
+TEST_F(TextField, SelectAllIsReplacedInOneChangeAndMarkedWhileItLasts) {
+  field->character_limit = 4;
+  Click({0, 0});
+  Type("WWW");
+  Render();
+  const zv::Rect box{-200, -40, 400, 80};
+  const int unmarked = InkIn(box, Bright).count;
+  Key(EditKey::SelectAll);
+  EXPECT_TRUE(field->all_selected());
+  Render();
+  EXPECT_GT(InkIn(box, Bright).count, unmarked);
+  changes.clear();
+  Type("123456");
+  EXPECT_EQ(field->value(), "1234");
+  EXPECT_EQ(changes, std::vector<std::string>{"1234"});
+  EXPECT_FALSE(field->all_selected());
+  Type("5");  // the limit holds again once the selection is gone
+  EXPECT_EQ(field->value(), "1234");
+
+  Key(EditKey::SelectAll);
+  engine->input().QueueComposition("に", 1);
+  Step();
+  EXPECT_EQ(field->value(), "");
+  EXPECT_EQ(label->text, "に");
+  Type("に");
+  EXPECT_EQ(field->value(), "に");
+
+  Key(EditKey::SelectAll);
+  field->SetText("code", false);
+  EXPECT_FALSE(field->all_selected());
+  Key(EditKey::SelectAll);
+  Click({0, 0});
+  EXPECT_FALSE(field->all_selected());
+  field->Clear();
+  Key(EditKey::SelectAll);  // nothing to select
+  EXPECT_FALSE(field->all_selected());
 }
 
 TEST_F(TextField, TypedTextIsCleanedCutToTheLimitAndShownLiterally) {
