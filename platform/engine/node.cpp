@@ -186,7 +186,8 @@ const Node::WorldPose& Node::PlaceAt(Vec3 world) {
 
 // Out of line: inlined a few levels deep into a placement, the walk over the children left
 // no registers for its point.
-[[gnu::noinline]] void Node::ChildrenMoved() {
+[[gnu::noinline]] void Node::PassMoveOn() {
+  if (pose_watcher_ != nullptr) pose_watcher_->PoseChanged();
   for (auto& child : children_) child->Moved();
 }
 

@@ -19,6 +19,16 @@ namespace zv {
 class Component;
 class Scene;
 
+// Told at each change of a node's pose_version(), as it happens: a reader that keeps something
+// worked out from the pose learns that it is stale without looking at every node it keeps.
+class PoseWatcher {
+ public:
+  virtual void PoseChanged() = 0;
+
+ protected:
+  ~PoseWatcher() = default;
+};
+
 class Node : public LiveObject {
  public:
   explicit Node(std::string name);
@@ -88,6 +98,9 @@ class Node : public LiveObject {
   // Changes whenever the world pose may have changed: a reader that kept the pose along with
   // this number knows that the pose still holds while the number stays the same.
   const uint64_t& pose_version() const { return pose_version_; }
+  // One watcher a node (null for none); it must stop watching before it goes away.
+  PoseWatcher* pose_watcher() const { return pose_watcher_; }
+  void set_pose_watcher(PoseWatcher* watcher) { pose_watcher_ = watcher; }
   Vec3 TransformPoint(Vec3 local) const;
   Vec3 InverseTransformPoint(Vec3 world) const;
 
@@ -147,9 +160,11 @@ class Node : public LiveObject {
     subtree_stale_ = true;
     pose_valid_ = false;
     ++pose_version_;
-    if (!children_.empty()) ChildrenMoved();
+    if (pose_watcher_ != nullptr || !children_.empty()) PassMoveOn();
   }
-  void ChildrenMoved();
+  // Tells the watcher and moves the children. Apart, so that the watcher's call costs a move
+  // of a node that has neither nothing beyond the test.
+  [[gnu::noinline]] void PassMoveOn();
   void ComputeWorldPose() const;
 
   // One node's local transform as a point passes through it on its way to the world, its turn
@@ -191,6 +206,7 @@ class Node : public LiveObject {
   // pose_version_ since it was last read: a move then needs to look no further.
   mutable bool subtree_stale_ = true;
   uint64_t pose_version_ = 0;
+  PoseWatcher* pose_watcher_ = nullptr;
   mutable std::vector<ChainStep> chain_;
   // The pose_version_ the passes were made at; none yet at first (a version never reached).
   mutable uint64_t chain_version_ = ~uint64_t{0};

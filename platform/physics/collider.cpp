@@ -9,6 +9,7 @@ Collider::Collider(const ColliderDef& def, PhysicsWorld* world)
       layer_(def.layer),
       enabled_(def.enabled),
       owner_(def.owner),
+      tells_moves_(def.owner != nullptr && def.owner->TellsMoves()),
       owner_version_(def.owner != nullptr ? def.owner->TransformVersion() : nullptr),
       fixed_(def.transform),
       shape_(def.shape),
@@ -18,27 +19,40 @@ Collider::Collider(const ColliderDef& def, PhysicsWorld* world)
 void Collider::set_enabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  if (world_ != nullptr) world_->enabled_dirty_ = true;
+  if (world_ != nullptr) world_->dirty_ |= PhysicsWorld::kListsDirty;
 }
 
+void Collider::Mark() {
+  if (world_ != nullptr) world_->MarkMoved(*this);
+}
+
+// A change of shape, owner or fixed place is seen by the next query, inside a hold too (unless
+// the hold has seen the collider already: then after it).
 void Collider::set_shape(const Shape& shape) {
   shape_ = shape;
   placed_valid_ = false;
-  if (world_ != nullptr) world_->placements_dirty_ = true;
+  OwnerMoved();
+  if (world_ != nullptr) world_->dirty_ |= PhysicsWorld::kPlacementsDirty;
 }
 
 void Collider::set_owner(ColliderOwner* owner) {
   owner_ = owner;
+  tells_moves_ = owner != nullptr && owner->TellsMoves();
   owner_version_ = owner != nullptr ? owner->TransformVersion() : nullptr;
   placed_valid_ = false;  // the seen version was another owner's
-  if (world_ != nullptr) world_->placements_dirty_ = world_->enabled_dirty_ = true;
+  OwnerMoved();
+  if (world_ != nullptr)
+    world_->dirty_ |= PhysicsWorld::kPlacementsDirty | PhysicsWorld::kListsDirty;
 }
 
 void Collider::set_fixed_transform(const Transform2D& transform) {
   owner_ = nullptr;
+  tells_moves_ = false;
   owner_version_ = nullptr;
   fixed_ = transform;
-  if (world_ != nullptr) world_->placements_dirty_ = world_->enabled_dirty_ = true;
+  OwnerMoved();
+  if (world_ != nullptr)
+    world_->dirty_ |= PhysicsWorld::kPlacementsDirty | PhysicsWorld::kListsDirty;
 }
 
 const WorldShape& Collider::world_shape() const {

@@ -49,6 +49,11 @@ class alignas(64) Collider {
 
   ColliderOwner* owner() const { return owner_; }
   void set_owner(ColliderOwner* owner);
+  // From an owner that TellsMoves: its transform may have changed. Cheap when called again
+  // before the next query.
+  void OwnerMoved() {
+    if (!marked_) Mark();
+  }
   // Fixes the collider in place and drops its owner.
   void set_fixed_transform(const Transform2D& transform);
 
@@ -65,6 +70,8 @@ class alignas(64) Collider {
   friend class PhysicsWorld;
   Collider(const ColliderDef& def, PhysicsWorld* world);
   const WorldShape& Place(const Transform2D& now) const;
+  // Puts the collider on the world's list of those to look at again.
+  void Mark();
   // Brings the placement up to the transform now, asking the owner only when it has moved.
   // Inline: a query outside a hold runs it for every owned collider.
   void Follow() const {
@@ -100,6 +107,11 @@ class alignas(64) Collider {
   mutable uint32_t place_version_ = 0;  // counts the placements
   uint32_t grid_version_ = 0;           // the placement the grid files
   uint32_t visit_stamp_ = 0;
+  // Whether the owner tells its moves; whether the collider is on the world's list of moved
+  // ones; whether it is on the world's list of enabled ones.
+  bool tells_moves_ = false;
+  bool marked_ = false;
+  bool listed_ = false;
   const uint64_t* owner_version_ = nullptr;  // the owner's TransformVersion()
   mutable uint64_t seen_version_ = 0;        // its value when the placement was last checked
   uint64_t serial_ = 0;                      // creation order

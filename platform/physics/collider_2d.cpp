@@ -9,6 +9,9 @@
 namespace zv {
 
 void Collider2D::Awake() {
+  // Before the collider is made: it asks whether its owner tells its moves.
+  watching_ = node()->pose_watcher() == nullptr;
+  if (watching_) node()->set_pose_watcher(this);
   ColliderDef def;
   def.shape = BuildShape();
   def.layer = node()->layer;
@@ -27,8 +30,14 @@ void Collider2D::OnDisable() {
 }
 
 void Collider2D::OnDestroy() {
+  if (watching_) node()->set_pose_watcher(nullptr);
+  watching_ = false;
   Physics2D::World().DestroyCollider(collider_);
   collider_ = nullptr;
+}
+
+void Collider2D::PoseChanged() {
+  if (collider_ != nullptr) collider_->OwnerMoved();
 }
 
 void Collider2D::RebuildShape() {

@@ -1,11 +1,14 @@
 #pragma once
 // Colliders as components: each puts one shape of its node into the physics world, on the
 // node's layer, following the node's world transform at every query. An inactive node or a
-// disabled component has no active collider.
+// disabled component has no active collider. The first collider of a node watches the node's
+// pose and tells the world of each change, so that queries read only the colliders that moved;
+// any further collider of the same node is read at every query instead.
 #include <vector>
 
 #include "platform/engine/component.h"
 #include "platform/engine/component_types.h"
+#include "platform/engine/node.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collider_owner.h"
 #include "platform/physics/physics_world.h"
@@ -22,7 +25,7 @@ class Physics2D {
   }
 };
 
-class Collider2D : public Component, public ColliderOwner {
+class Collider2D : public Component, public ColliderOwner, private PoseWatcher {
  public:
   Vec2 offset;
 
@@ -35,6 +38,7 @@ class Collider2D : public Component, public ColliderOwner {
   bool IsColliderActive() const override;
   Transform2D GetColliderTransform() const override;
   const uint64_t* TransformVersion() const override;
+  bool TellsMoves() const override { return watching_; }
 
   Collider* collider() const { return collider_; }
   // Call after changing the size fields.
@@ -46,7 +50,10 @@ class Collider2D : public Component, public ColliderOwner {
   virtual Shape BuildShape() const = 0;
 
  private:
+  void PoseChanged() override;
+
   Collider* collider_ = nullptr;
+  bool watching_ = false;  // the node's pose watcher
 };
 
 class BoxCollider2D : public Collider2D {

@@ -19,6 +19,10 @@ class ColliderOwner {
   // long as the owner; null when there is none, and then the transform is asked for at every
   // query that needs it. With it, a collider that stands still costs a query one comparison.
   virtual const uint64_t* TransformVersion() const { return nullptr; }
+  // Whether the owner calls Collider::OwnerMoved at each change of its TransformVersion, from
+  // the collider's creation (or set_owner) on: the world then reads the transform only after
+  // such a call, and a board that stands still costs a query nothing. Asked once, then.
+  virtual bool TellsMoves() const { return false; }
 
  protected:
   ~ColliderOwner() = default;

@@ -80,7 +80,9 @@ static void InsertSorted(std::vector<CastHit>& hits, const CastHit& hit) {
 Collider* PhysicsWorld::CreateCollider(const ColliderDef& def) {
   colliders_.push_back(std::unique_ptr<Collider>(new Collider(def, this)));
   colliders_.back()->serial_ = next_serial_++;
-  enabled_dirty_ = true;
+  // A collider is on the moved list at most once: room for all, so that a move never allocates.
+  if (moved_.capacity() < colliders_.size()) moved_.reserve(colliders_.size() * 2);
+  dirty_ |= kListsDirty;
   return colliders_.back().get();
 }
 
@@ -90,33 +92,32 @@ void PhysicsWorld::DestroyCollider(Collider* collider) {
                          [&](const std::unique_ptr<Collider>& c) { return c.get() == collider; });
   if (it != colliders_.end()) {
     Unfile(**it);
+    if (collider->marked_) std::erase(moved_, collider);
     colliders_.erase(it);
-    enabled_dirty_ = true;
+    dirty_ |= kListsDirty;
   }
 }
 
+void PhysicsWorld::MarkMoved(Collider& c) {
+  c.marked_ = true;
+  moved_.push_back(&c);
+  // Moved after this hold looked: the hold keeps the placement it saw, the one the collider
+  // has, since an unmarked collider's placement is its owner's transform now.
+  if (hold_depth_ > 0 && refreshed_hold_ == hold_number_ && c.listed_ && c.placed_valid_)
+    c.placed_hold_ = hold_number_;
+}
+
 void PhysicsWorld::RefreshNow() {
-  if (enabled_dirty_) SyncEnabled();
-  // Inside a hold the placements are read once, at its first query.
+  if ((dirty_ & kListsDirty) != 0) SyncEnabled();
+  // Inside a hold the placements are read once, at its first query, and after a setter.
   const bool held = hold_depth_ > 0;
-  // After a shape, owner or fixed place changed, every enabled collider is looked at; inside a
-  // hold that cannot see what the hold keeps, so the look is taken again once it is over.
-  const bool recheck = recheck_hold_ != 0 && (!held || recheck_hold_ != hold_number_);
-  if (placements_dirty_ || recheck) {
-    // Only a change seen inside a hold calls for another look after it; the look taken
-    // again in a later hold reads every placement afresh and so needs none itself.
-    recheck_hold_ = held && placements_dirty_ ? hold_number_ : 0;
-    placements_dirty_ = false;
-    for (Collider* c : enabled_) {
-      c->world_shape();
-      if (c->grid_version_ != c->place_version_) File(*c);
-    }
-    if (held) refreshed_hold_ = hold_number_;
-  } else if (!held || refreshed_hold_ != hold_number_) {
-    // The hot loop of a query outside a hold, and of a hold's first query: world_shape() for
-    // each owned collider, inline, with the owner asked only when its version moved.
+  dirty_ &= static_cast<uint8_t>(~kPlacementsDirty);
+  if (!moved_.empty()) FollowMoved(held);
+  if (!held || refreshed_hold_ != hold_number_) {
+    // world_shape() for each collider whose owner does not tell its moves, inline, with the
+    // owner asked only when its version moved.
     if (held) {
-      for (Collider* c : owned_) {
+      for (Collider* c : polled_) {
         if (c->placed_hold_ != hold_number_ || !c->placed_valid_) {
           c->placed_hold_ = hold_number_;
           if (!c->FollowsStill()) c->Follow();
@@ -126,29 +127,50 @@ void PhysicsWorld::RefreshNow() {
       }
       refreshed_hold_ = hold_number_;
     } else {
-      for (Collider* c : owned_) {
+      for (Collider* c : polled_) {
         if (!c->FollowsStill()) c->Follow();
         if (c->grid_version_ != c->place_version_) File(*c);
       }
     }
   }
-  if (rebuild_grid_) RebuildGrid();
+  if ((dirty_ & kGridDirty) != 0) RebuildGrid();
+}
+
+void PhysicsWorld::FollowMoved(bool held) {
+  size_t kept = 0;
+  for (Collider* c : moved_) {
+    // What moved after this hold saw it is looked at again after the hold.
+    const bool keep = held && c->placed_valid_ && c->placed_hold_ == hold_number_;
+    if (keep) {
+      moved_[kept++] = c;
+    } else {
+      c->marked_ = false;
+      // One that is not listed is read again when it is.
+      if (!c->listed_) continue;
+      if (held) c->placed_hold_ = hold_number_;
+      c->Follow();
+    }
+    // Placed here or by an earlier reader of its shape.
+    if (c->listed_ && c->grid_version_ != c->place_version_) File(*c);
+  }
+  moved_.resize(kept);
 }
 
 void PhysicsWorld::SyncEnabled() {
-  enabled_dirty_ = false;
+  dirty_ &= static_cast<uint8_t>(~kListsDirty);
   enabled_.clear();
-  owned_.clear();
+  polled_.clear();
   // A query gathers each collider at most once: room for all of them.
   if (near_.size() < colliders_.size()) near_.resize(colliders_.size());
   for (const auto& each : colliders_) {
     Collider& c = *each;
-    if (!c.enabled()) {
+    c.listed_ = c.enabled();
+    if (!c.listed_) {
       Unfile(c);
       continue;
     }
     enabled_.push_back(&c);
-    if (c.owner() != nullptr) owned_.push_back(&c);
+    if (c.owner() != nullptr && !c.tells_moves_) polled_.push_back(&c);
     if (!c.in_grid_) {
       c.world_shape();
       File(c);
@@ -167,7 +189,7 @@ void PhysicsWorld::File(Collider& c) {
     // Until the grid is laid out, everything waits in the large list.
     c.large_ = true;
     large_.push_back(entry);
-    rebuild_grid_ = true;
+    dirty_ |= kGridDirty;
     return;
   }
   const Vec2 size = w.bounds.size();
@@ -184,7 +206,7 @@ void PhysicsWorld::File(Collider& c) {
       return;
     }
   } else if (!grid_.Covers(w.bounds)) {
-    rebuild_grid_ = true;  // filed at the edge until then
+    dirty_ |= kGridDirty;  // filed at the edge until then
   }
   c.large_ = false;
   c.grid_range_ = range;
@@ -204,7 +226,7 @@ void PhysicsWorld::Unfile(Collider& c) {
 }
 
 void PhysicsWorld::RebuildGrid() {
-  rebuild_grid_ = false;
+  dirty_ &= static_cast<uint8_t>(~kGridDirty);
   // Cells as wide as the typical collider (the median of the longer sides), over the boxes of
   // all but the large ones.
   scratch_.clear();
@@ -241,7 +263,8 @@ void PhysicsWorld::RebuildGrid() {
   large_.clear();
   grid_.Reset(area, cell);
   for (Collider* c : enabled_) File(*c);
-  rebuild_grid_ = false;  // what lies outside now stays at the edge until the next rebuild
+  // What lies outside now stays at the edge until the next rebuild.
+  dirty_ &= static_cast<uint8_t>(~kGridDirty);
 }
 
 inline std::span<Collider* const> PhysicsWorld::GatherNear(Vec2 origin, Vec2 d, float max_t,

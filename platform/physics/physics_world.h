@@ -15,13 +15,14 @@ namespace zv {
 // every collider's current placement, so what moved this frame is seen this frame. The
 // enabled colliders are filed in a uniform grid (UniformGrid) with cells about a brick wide,
 // kept current as they move, switch, change shape, are pooled or destroyed: each query first
-// brings the grid up to date with the placements (outside a TransformHold by reading the
-// placement of every enabled collider that has an owner, inside one only at its first query;
-// a fixed collider moves only through its setters), then visits only the cells its swept
-// circle crosses. Colliders too big for the cells are left out of the grid's layout; those that
-// take few cells all the same (a wall along an edge) are filed in them, the rest are tried by
-// every query. Answers do not depend on the grid: ties go to creation order, and every collider
-// near enough to be met is tried with the exact tests.
+// brings the grid up to date with the placements (outside a TransformHold at every query,
+// inside one only at its first), then visits only the cells its swept circle crosses. Bringing
+// it up to date reads only the colliders that changed: those whose owners told of a move
+// (ColliderOwner::TellsMoves) or whose setters were called, and every one whose owner does not
+// tell; a fixed collider moves only through its setters. Colliders too big for the cells are left
+// out of the grid's layout; those that take few cells all the same (a wall along an edge) are filed
+// in them, the rest are tried by every query. Answers do not depend on the grid: ties go to
+// creation order, and every collider near enough to be met is tried with the exact tests.
 //
 // Queries never allocate once the caller's vectors have grown to the largest result; they
 // clear the vector first. Bad arguments are answered, not refused: a non-finite origin finds
@@ -65,18 +66,25 @@ class PhysicsWorld {
  private:
   friend class Collider;
   friend class TransformHold;
+  // What a query must bring up to date first, besides the moved colliders.
+  static constexpr uint8_t kListsDirty = 1;       // a collider was switched, made or destroyed
+  static constexpr uint8_t kPlacementsDirty = 2;  // a shape, owner or fixed place changed
+  static constexpr uint8_t kGridDirty = 4;        // the grid is to be laid out anew
+
   // Brings the enabled list and the grid up to the placements a query is to see.
   void Refresh() {
     if (!Fresh()) RefreshNow();
   }
-  // Whether nothing a query can see changed since the last: inside a hold that read every
-  // placement already, with no change made since (nor one seen in an earlier hold).
+  // Whether nothing a query can see changed since the last: inside a hold, one that looked
+  // already, with no setter called since (its owners' moves wait for its end); outside one, no
+  // collider changed and none has an owner that does not tell its moves.
   bool Fresh() const {
-    return hold_depth_ > 0 && refreshed_hold_ == hold_number_ && !enabled_dirty_ &&
-           !placements_dirty_ && !rebuild_grid_ &&
-           (recheck_hold_ == 0 || recheck_hold_ == hold_number_);
+    if (dirty_ != 0) return false;
+    return hold_depth_ > 0 ? refreshed_hold_ == hold_number_ : moved_.empty() && polled_.empty();
   }
   void RefreshNow();
+  void MarkMoved(Collider& c);
+  void FollowMoved(bool held);
   void SyncEnabled();
   void File(Collider& c);
   void Unfile(Collider& c);
@@ -96,11 +104,9 @@ class PhysicsWorld {
 
   std::vector<std::unique_ptr<Collider>> colliders_;
   std::vector<Collider*> enabled_;  // in creation order
-  std::vector<Collider*> owned_;    // the enabled ones that follow an owner
-  bool enabled_dirty_ = false;
-  bool placements_dirty_ = false;  // a shape, owner or fixed place changed
-  uint64_t recheck_hold_ = 0;      // the hold that saw such a change: look again after it
-  bool rebuild_grid_ = true;
+  std::vector<Collider*> polled_;   // the enabled ones whose owners do not tell their moves
+  std::vector<Collider*> moved_;    // the marked ones, to be read again (with room for all)
+  uint8_t dirty_ = kGridDirty;
   int hold_depth_ = 0;
   uint64_t hold_number_ = 0;
   uint64_t refreshed_hold_ = 0;  // the hold whose placements the grid files

@@ -107,12 +107,13 @@ bool SameHit(const CastHit& a, const CastHit& b) {
          SameBits(a.centroid.y, b.centroid.y);
 }
 
-// A board of cells 0.64 wide with walls round it, and the changes a game makes to it.
+// A board of cells 0.64 wide with walls round it, and the changes a game makes to it. Its
+// owners either tell the world of their moves or are read at every query.
 class Board {
  public:
   static constexpr float kCell = 0.64f;
 
-  explicit Board(uint64_t seed) : rng_(seed) {
+  Board(uint64_t seed, bool telling) : rng_(seed), telling_(telling) {
     for (int row = 0; row < 13; ++row)
       for (int column = 0; column < 11; ++column)
         if (rng_.Chance(0.7f)) Make(CellCenter(column, row));
@@ -148,6 +149,7 @@ class Board {
         case 5:  // turned and scaled
           p.owner->transform.rotation = rng_.Float(-180.0f, 180.0f);
           p.owner->transform.scale = {rng_.Float(0.5f, 3.0f), rng_.Float(0.5f, 3.0f)};
+          p.owner->Moved();
           break;
         case 6:  // fixed in place, off its owner
           if (p.collider->owner() != nullptr) {
@@ -235,6 +237,7 @@ class Board {
   void Make(Vec2 at) {
     Piece p;
     p.owner = std::make_unique<FakeOwner>();
+    p.owner->tells = telling_;
     p.owner->transform.position = at;
     ColliderDef def;
     def.shape = RandomShape();
@@ -242,6 +245,7 @@ class Board {
     def.layer = rng_.Int(0, 3);
     def.enabled = rng_.Chance(0.9f);
     p.collider = world.CreateCollider(def);
+    p.owner->collider = p.collider;
     reference.colliders.push_back(p.collider);
     pieces_.push_back(std::move(p));
   }
@@ -253,15 +257,20 @@ class Board {
     reference.colliders.push_back(wall);
   }
 
-  void Place(Piece& p, Vec2 at) { p.owner->transform.position = at; }
+  void Place(Piece& p, Vec2 at) {
+    p.owner->transform.position = at;
+    p.owner->Moved();
+  }
 
   Random rng_;
+  bool telling_;
   std::vector<Piece> pieces_;
 };
 
 TEST(BroadphaseTest, EveryAnswerMatchesAPassOverEveryColliderWhileTheBoardChanges) {
-  for (uint64_t seed = 1; seed <= 4; ++seed) {
-    Board board(seed);
+  for (uint64_t seed = 1; seed <= 8; ++seed) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    Board board(seed, seed % 2 == 0);
     for (int turn = 0; turn < 60; ++turn) {
       board.Check(40);
       if (turn % 3 == 0) {

@@ -59,16 +59,20 @@ TEST(Collider2D, AHoldReadsEachPlaceOnceAndSwitchingStillCountsInsideIt) {
   auto hits_at = [&](float x) {
     return world.CircleCastAll({x, -1}, 0.02f, {0, 1}, 2, kAllLayers, hits);
   };
+  EXPECT_EQ(hits_at(0), 1);  // a first look outside the hold: nothing is left to read in it
   {
     const TransformHold hold(world);
     EXPECT_EQ(hits_at(0), 1);
     a->set_local_position({3, 0, 0});  // not seen until the hold ends
+    // Nor by a reader of its place, and the queries after that agree with it.
+    EXPECT_FLOAT_EQ(a->GetComponent<BoxCollider2D>()->collider()->bounds().center().x, 0.0f);
     EXPECT_EQ(hits_at(0), 1);
     EXPECT_EQ(hits_at(3), 0);
     b->SetActive(false);  // switching off is seen at once
     EXPECT_EQ(hits_at(1), 0);
     b->SetActive(true);
     EXPECT_EQ(hits_at(1), 1);
+    EXPECT_EQ(hits_at(0), 1);  // and the look it takes still keeps the move for later
   }
   EXPECT_EQ(hits_at(0), 0);
   EXPECT_EQ(hits_at(3), 1);

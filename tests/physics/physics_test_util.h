@@ -41,12 +41,23 @@ class Random {
   uint64_t state_;
 };
 
-// An owner standing in for a scene node.
+// An owner standing in for a scene node; with `tells` set before its collider is made, one that
+// numbers its transforms and tells the collider of each change (Moved), as a node does.
 struct FakeOwner final : ColliderOwner {
   bool active = true;
+  bool tells = false;
   Transform2D transform;
+  uint64_t version = 0;
+  Collider* collider = nullptr;
   bool IsColliderActive() const override { return active; }
   Transform2D GetColliderTransform() const override { return transform; }
+  const uint64_t* TransformVersion() const override { return tells ? &version : nullptr; }
+  bool TellsMoves() const override { return tells; }
+  // Call after each change of the transform.
+  void Moved() {
+    ++version;
+    if (tells && collider != nullptr) collider->OwnerMoved();
+  }
 };
 
 inline Vec2 Unit(Vec2 v) {
