@@ -17,17 +17,38 @@ struct Nearest {
   bool inside = false;
 };
 
-Nearest NearestOnPolygon(const WorldShape& s, Vec2 p) {
-  const int n = s.count;
-  int deepest = 0;
-  float max_sep = -kInf;
-  for (int i = 0; i < n; ++i) {
+// How far p lies out of the polygon along the face it lies farthest out of (at most 0 inside),
+// and that face.
+struct Separation {
+  float distance = -kInf;
+  int face = 0;
+};
+
+Separation SeparationOf(const WorldShape& s, Vec2 p) {
+  Separation r;
+  for (int i = 0; i < s.count; ++i) {
     const float sep = Dot(p - s.vertices[i], s.normals[i]);
-    if (sep > max_sep) {
-      max_sep = sep;
-      deepest = i;
+    if (sep > r.distance) {
+      r.distance = sep;
+      r.face = i;
     }
   }
+  return r;
+}
+
+// Whether a circle of radius r round p is so far out of the polygon that the nearest point
+// need not be looked for: the outline lies at least the separation away from p, and the
+// margin is hundreds of times what rounding can move either.
+bool ClearlyApart(const WorldShape& s, Vec2 p, float r, const Separation& sep) {
+  const float scale = std::fabs(p.x) + std::fabs(p.y) + std::fabs(s.bound_center.x) +
+                      std::fabs(s.bound_center.y) + s.bound_radius + r;
+  return sep.distance > r + scale * 1e-4f + 1e-6f;
+}
+
+Nearest NearestOnPolygon(const WorldShape& s, Vec2 p, const Separation& sep) {
+  const int n = s.count;
+  const int deepest = sep.face;
+  const float max_sep = sep.distance;
   Nearest r;
   if (max_sep <= 0.0f) {
     // Inside: the way out is through the face of least penetration.
@@ -100,12 +121,15 @@ bool SweepToPoint(Vec2 w, float reach, Vec2 d, float& t) {
 }
 
 bool CastPolygon(const WorldShape& s, Vec2 o, float r, Vec2 d, float max_t, Contact& out) {
-  const Nearest near = NearestOnPolygon(s, o);
-  if (near.inside || near.sqr_distance <= r * r) {
-    out.distance = 0.0f;
-    out.point = near.point;
-    out.normal = near.normal;
-    return true;
+  const Separation sep = SeparationOf(s, o);
+  if (!ClearlyApart(s, o, r, sep)) {
+    const Nearest near = NearestOnPolygon(s, o, sep);
+    if (near.inside || near.sqr_distance <= r * r) {
+      out.distance = 0.0f;
+      out.point = near.point;
+      out.normal = near.normal;
+      return true;
+    }
   }
   const int n = s.count;
   float best = kInf;
@@ -186,7 +210,9 @@ bool CastCircle(const WorldShape& shape, Vec2 origin, float radius, Vec2 directi
 bool OverlapsCircle(const WorldShape& shape, Vec2 center, float radius) {
   switch (shape.type) {
     case Shape::Type::kPolygon: {
-      const Nearest near = NearestOnPolygon(shape, center);
+      const Separation sep = SeparationOf(shape, center);
+      if (ClearlyApart(shape, center, radius, sep)) return false;
+      const Nearest near = NearestOnPolygon(shape, center, sep);
       return near.inside || near.sqr_distance <= radius * radius;
     }
     case Shape::Type::kCircle: {
