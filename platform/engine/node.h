@@ -162,8 +162,8 @@ class Node : public LiveObject {
     ++pose_version_;
     if (pose_watcher_ != nullptr || !children_.empty()) PassMoveOn();
   }
-  // Tells the watcher and moves the children. Apart, so that the watcher's call costs a move
-  // of a node that has neither nothing beyond the test.
+  // Tells the watcher and moves the children. Out of line, so that a move of a node with
+  // neither costs nothing beyond the test.
   [[gnu::noinline]] void PassMoveOn();
   void ComputeWorldPose() const;
 
