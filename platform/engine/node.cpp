@@ -41,7 +41,9 @@ void Node::BeginDestroy() {
   if (destroying_) return;
   destroying_ = true;
   Engine* engine = Engine::current_or_null();
-  for (auto& child : children_) child->BeginDestroy();
+  for (auto& child : children_) {
+    if (child != nullptr) child->BeginDestroy();
+  }
   for (auto& c : components_) {
     if (!c->alive()) continue;
     if (engine != nullptr) {
@@ -84,7 +86,7 @@ void Node::PropagateActivation(bool now_active) {
   }
   for (size_t i = 0; i < children_.size(); ++i) {
     Node* child = children_[i].get();
-    if (child->active_) child->PropagateActivation(now_active);
+    if (child != nullptr && child->active_) child->PropagateActivation(now_active);
   }
 }
 
@@ -188,7 +190,9 @@ const Node::WorldPose& Node::PlaceAt(Vec3 world) {
 // no registers for its point.
 [[gnu::noinline]] void Node::PassMoveOn() {
   if (pose_watcher_ != nullptr) pose_watcher_->PoseChanged();
-  for (auto& child : children_) child->Moved();
+  for (auto& child : children_) {
+    if (child != nullptr) child->Moved();
+  }
 }
 
 void Node::ComputeWorldPose() const {
@@ -264,8 +268,8 @@ Scene* Node::scene() const {
 
 int Node::sibling_index() const {
   if (parent_ == nullptr) return 0;
-  const size_t at = FindAmongSiblings();
-  return at < parent_->children_.size() ? static_cast<int>(at) : 0;
+  parent_->children();  // closes the gaps, so that the slot is the index
+  return static_cast<int>(slot_);
 }
 
 void Node::SetSiblingIndex(int index) {
@@ -276,39 +280,50 @@ void Node::SetSiblingIndex(int index) {
   auto moved = std::move(siblings[from]);
   siblings.erase(siblings.begin() + from);
   siblings.insert(siblings.begin() + index, std::move(moved));
-  sibling_hint_ = static_cast<size_t>(index) + 1;
+  for (int i = std::min(from, index); i <= std::max(from, index); ++i)
+    siblings[i]->slot_ = static_cast<size_t>(i);
 }
 
 Node* Node::CreateChild(std::string name) {
   children_.push_back(std::make_unique<Node>(std::move(name)));
   Node* child = children_.back().get();
   child->parent_ = this;
-  child->sibling_hint_ = children_.size();
+  child->slot_ = children_.size() - 1;
   return child;
 }
 
-size_t Node::FindAmongSiblings() const {
-  const auto& siblings = parent_->children_;
-  const size_t n = siblings.size();
-  // A node only moves down its parent's list as earlier siblings leave, so it is at the slot
-  // it was put in or below it: a pool's parent holds thousands of copies.
-  const size_t start = std::min(sibling_hint_, n);
-  for (size_t i = start; i-- > 0;) {
-    if (siblings[i].get() == this) return i;
+void Node::Vacate(size_t slot) {
+  if (slot + 1 < children_.size()) {
+    if (vacant_ == 0 || slot < first_vacant_) first_vacant_ = slot;
+    ++vacant_;
+    return;
   }
-  for (size_t i = start; i < n; ++i) {
-    if (siblings[i].get() == this) return i;
+  // The last one leaves no gap, nor do the empty slots just before it.
+  children_.pop_back();
+  while (vacant_ != 0 && children_.back() == nullptr) {
+    children_.pop_back();
+    --vacant_;
   }
-  return n;
+}
+
+void Node::CloseGaps() const {
+  size_t to = first_vacant_;
+  for (size_t from = first_vacant_; from < children_.size(); ++from) {
+    if (children_[from] == nullptr) continue;
+    children_[from]->slot_ = to;
+    if (to != from) children_[to] = std::move(children_[from]);
+    ++to;
+  }
+  children_.resize(to);
+  vacant_ = 0;
 }
 
 std::unique_ptr<Node> Node::DetachFromParent() {
   if (parent_ != nullptr) {
     auto& siblings = parent_->children_;
-    const size_t at = FindAmongSiblings();
-    if (at == siblings.size()) return nullptr;
-    auto owned = std::move(siblings[at]);
-    siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(at));
+    if (slot_ >= siblings.size() || siblings[slot_].get() != this) return nullptr;
+    auto owned = std::move(siblings[slot_]);
+    parent_->Vacate(slot_);
     parent_ = nullptr;
     Moved();
     return owned;
@@ -331,7 +346,7 @@ void Node::SetParent(Node* new_parent, bool keep_world) {
     parent_ = new_parent;
     Moved();
     new_parent->children_.push_back(std::move(owned));
-    sibling_hint_ = new_parent->children_.size();
+    slot_ = new_parent->children_.size() - 1;
   } else {
     Scene* target = old_scene;
     if (target == nullptr && Engine::current_or_null() != nullptr) {
@@ -352,7 +367,7 @@ Node* Node::Find(std::string_view path) const {
     const std::string_view step = path.substr(0, slash);
     const Node* next = nullptr;
     for (const auto& child : n->children_) {
-      if (child->name_ == step && !child->destroying_) {
+      if (child != nullptr && child->name_ == step && !child->destroying_) {
         next = child.get();
         break;
       }
@@ -365,6 +380,7 @@ Node* Node::Find(std::string_view path) const {
 
 Node* Node::FindDeep(std::string_view name) const {
   for (const auto& child : children_) {
+    if (child == nullptr) continue;
     if (child->name_ == name && !child->destroying_) return child.get();
     if (Node* found = child->FindDeep(name)) return found;
   }

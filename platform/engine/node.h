@@ -106,9 +106,12 @@ class Node : public LiveObject {
 
   Node* parent() const { return parent_; }
   Scene* scene() const;
-  const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
-  size_t child_count() const { return children_.size(); }
-  Node* child(size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
+  const std::vector<std::unique_ptr<Node>>& children() const {
+    if (vacant_ != 0) CloseGaps();
+    return children_;
+  }
+  size_t child_count() const { return children_.size() - vacant_; }
+  Node* child(size_t i) const { return i < child_count() ? children()[i].get() : nullptr; }
   int sibling_index() const;
   void SetSiblingIndex(int index);
 
@@ -150,8 +153,10 @@ class Node : public LiveObject {
   Component* AttachComponent(std::unique_ptr<Component> component);
   void PropagateActivation(bool now_active);
   std::unique_ptr<Node> DetachFromParent();
-  // This node's slot in its parent's children (their count when it is not there).
-  size_t FindAmongSiblings() const;
+  // A child left its slot. The slot stays empty until the children are read in order, so that
+  // taking one of a pool's thousands of parked copies costs no shift of those after it.
+  void Vacate(size_t slot);
+  void CloseGaps() const;
   void BeginDestroy();
   // The local transform or the parent changed: this node's and every descendant's kept pose
   // is stale. A stale node's descendants are stale already, and nobody has read them since.
@@ -215,10 +220,14 @@ class Node : public LiveObject {
   bool destroying_ = false;
   mutable uint32_t up_steps_ = 0;  // of chain_; here, it fills the gap after the flags
   Node* parent_ = nullptr;
-  // One past the slot this node was put in under its parent: where a search for it starts.
-  size_t sibling_hint_ = 0;
+  // This node's slot in its parent's children_ (empty slots counted).
+  mutable size_t slot_ = 0;
   Scene* scene_ = nullptr;  // set on roots only
-  std::vector<std::unique_ptr<Node>> children_;
+  // In sibling order, with the empty slots that children who left have not closed yet: walks
+  // inside the node skip them, and children() closes them first.
+  mutable std::vector<std::unique_ptr<Node>> children_;
+  mutable size_t vacant_ = 0;        // empty slots in children_
+  mutable size_t first_vacant_ = 0;  // the lowest of them, while there are any
   std::vector<std::unique_ptr<Component>> components_;
 };
 
@@ -267,7 +276,7 @@ T* Node::GetComponentInChildren(bool include_inactive) const {
   if (!include_inactive && !active_in_hierarchy()) return nullptr;
   if (T* own = GetComponent<T>()) return own;
   for (const auto& child : children_) {
-    if (!include_inactive && !child->active_self()) continue;
+    if (child == nullptr || (!include_inactive && !child->active_self())) continue;
     if (T* found = child->GetComponentInChildren<T>(include_inactive)) return found;
   }
   return nullptr;
@@ -279,7 +288,9 @@ void Node::GetComponentsInChildren(std::vector<T*>& out, bool include_inactive) 
   for (const auto& c : components_) {
     if (auto* t = AsComponent<T>(c.get()); t != nullptr && c->alive()) out.push_back(t);
   }
-  for (const auto& child : children_) child->GetComponentsInChildren(out, include_inactive);
+  for (const auto& child : children_) {
+    if (child != nullptr) child->GetComponentsInChildren(out, include_inactive);
+  }
 }
 
 template <class T>

@@ -563,6 +563,8 @@ TEST(Node, SiblingOrderHoldsThroughDetachesMovesAndReorders) {
           }
           break;
       }
+      // Read before the gaps are closed: a walk inside the node skips them.
+      ASSERT_EQ(parent->Find("c"), model.empty() ? nullptr : model.front());
       ASSERT_EQ(parent->child_count(), model.size());
       for (size_t i = 0; i < model.size(); ++i) {
         ASSERT_EQ(parent->child(i), model[i]);
