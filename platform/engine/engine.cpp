@@ -1,6 +1,7 @@
 #include "platform/engine/engine.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include <spdlog/spdlog.h>
 
@@ -101,9 +102,9 @@ void Engine::ActivateComponent(Component* component) {
     batch_pending_.emplace_back(component);
     return;
   }
-  Ref<Component> guard(component);
   if (!component->awoken_) {
     component->awoken_ = true;
+    Ref<Component> guard(component);
     component->Awake();
     if (!guard || !component->is_active_and_enabled()) return;
   }
@@ -115,7 +116,7 @@ void Engine::ActivateComponent(Component* component) {
 }
 
 void Engine::DeactivateComponent(Component* component) {
-  routines_.StopAllOf(component);
+  if (component->routines_owned_ != 0) routines_.StopAllOf(component);
   if (component->enabled_called_) {
     component->enabled_called_ = false;
     RemoveLive(component);
@@ -137,22 +138,31 @@ void Engine::QueueDestroy(Node* node) {
 }
 
 void Engine::UpdateComponents(bool late) {
-  LiveSet& set = late ? late_updating_ : updating_;
-  set.ForEach(
-      [late](Component* c) {
-        if (!c->started_) {
-          c->started_ = true;
-          Ref<Component> guard(c);
-          c->Start();
-          if (!guard || !c->enabled_called_) return;
-        }
-        if (late) {
-          c->LateUpdate();
-        } else {
-          c->Update();
-        }
-      },
-      [late](Component* c) { return !(late ? c->late_update_unused_ : c->update_unused_); });
+  // One walk for each phase, with the phase known where it is written: a frame visits
+  // thousands of members.
+  const auto walk = [](LiveSet& set, auto phase) {
+    constexpr bool kLate = decltype(phase)::value;
+    set.ForEach(
+        [](Component* c) {
+          if (!c->started_) {
+            c->started_ = true;
+            Ref<Component> guard(c);
+            c->Start();
+            if (!guard || !c->enabled_called_) return;
+          }
+          if constexpr (kLate) {
+            c->LateUpdate();
+          } else {
+            c->Update();
+          }
+        },
+        [](Component* c) { return !(kLate ? c->late_update_unused_ : c->update_unused_); });
+  };
+  if (late) {
+    walk(late_updating_, std::true_type{});
+  } else {
+    walk(updating_, std::false_type{});
+  }
 }
 
 void Engine::Step(float unscaled_delta) {

@@ -42,7 +42,9 @@ void LiveSet::Add(Component* component, int order) {
 }
 
 void LiveSet::Remove(Component* component, int order) {
-  std::erase_if(joining_, [component](const auto& j) { return j.first == component; });
+  if (!joining_.empty()) {
+    std::erase_if(joining_, [component](const auto& j) { return j.first == component; });
+  }
   Order* found = FindOrder(order, false);
   if (found == nullptr) return;
   List& list = found->slots;
