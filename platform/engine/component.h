@@ -91,9 +91,11 @@ class Component : public LiveObject {
   bool late_update_unused_ = false;
   bool update_resting_ = false;
   bool late_update_resting_ = false;
-  uint64_t sequence_ = 0;        // creation order
-  size_t enabled_slot_ = 0;      // where EnabledComponents keeps it while it is enabled
-  uint32_t routines_owned_ = 0;  // the runner's tasks it owns, finished ones until swept
+  uint64_t sequence_ = 0;            // creation order
+  size_t enabled_slot_ = 0;          // where EnabledComponents keeps it while it is enabled
+  uint32_t live_slots_[2] = {0, 0};  // where it was last seen in the Update and LateUpdate walks
+  int live_order_ = 0;               // its execution order when it was enabled
+  uint32_t routines_owned_ = 0;      // the runner's tasks it owns, finished ones until swept
   uint32_t kind_bits_ = 0;
 
   void SetResting(bool late, bool resting);

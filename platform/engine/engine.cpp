@@ -1,7 +1,6 @@
 #include "platform/engine/engine.h"
 
 #include <algorithm>
-#include <type_traits>
 
 #include <spdlog/spdlog.h>
 
@@ -27,34 +26,35 @@ Engine::~Engine() {
   if (current_ == this) current_ = previous_;
 }
 
-Engine& Engine::current() {
-  if (current_ == nullptr) {
-    spdlog::critical("no engine is running");
-    std::abort();
-  }
-  return *current_;
+void Engine::NoEngine() {
+  spdlog::critical("no engine is running");
+  std::abort();
 }
 
 int Engine::AddFrameHook(FrameHook hook, HookPhase phase) {
   const int id = next_hook_++;
-  hooks_[id] = {phase, std::make_shared<const FrameHook>(std::move(hook))};
+  auto& list = hooks_[static_cast<int>(phase)];
+  auto grown = list ? std::make_shared<HookList>(*list) : std::make_shared<HookList>();
+  grown->push_back({id, std::make_shared<const FrameHook>(std::move(hook))});
+  list = std::move(grown);
   return id;
 }
 
 void Engine::RunHooks(HookPhase phase) {
-  // Collected first: a hook may add or remove hooks. The list keeps its room between frames.
-  due_hooks_.clear();
-  for (auto& [id, entry] : hooks_) {
-    if (entry.first == phase) due_hooks_.push_back(entry.second);
-  }
-  auto due = std::move(due_hooks_);
-  for (auto& hook : due) (*hook)(time_.delta, time_.unscaled_delta);
-  due.clear();
-  due_hooks_ = std::move(due);
+  const std::shared_ptr<const HookList> due = hooks_[static_cast<int>(phase)];
+  if (!due) return;
+  for (const Hook& hook : *due) (*hook.call)(time_.delta, time_.unscaled_delta);
 }
 
 void Engine::RemoveFrameHook(int id) {
-  hooks_.erase(id);
+  for (auto& list : hooks_) {
+    if (!list) continue;
+    auto at = std::find_if(list->begin(), list->end(), [id](const Hook& h) { return h.id == id; });
+    if (at == list->end()) continue;
+    auto shrunk = std::make_shared<HookList>(list->begin(), at);
+    shrunk->insert(shrunk->end(), at + 1, list->end());
+    list = std::move(shrunk);
+  }
 }
 
 void Engine::OnComponentAttached(Component* component) {
@@ -67,7 +67,9 @@ void Engine::OnComponentDetached(Component* component) {
 }
 
 void Engine::AddLive(Component* component) {
+  // Kept, so that it leaves the lists it joined even if its order has changed since.
   const int order = component->execution_order();
+  component->live_order_ = order;
   component->update_resting_ = false;
   component->late_update_resting_ = false;
   live_.Add(component);
@@ -84,14 +86,14 @@ void Engine::SetResting(Component* component, bool late, bool resting) {
   flag = resting;
   LiveSet& set = late ? late_updating_ : updating_;
   if (resting) {
-    set.Remove(component, component->execution_order());
+    set.Remove(component, component->live_order_);
   } else {
-    set.Add(component, component->execution_order());
+    set.Add(component, component->live_order_);
   }
 }
 
 void Engine::RemoveLive(Component* component) {
-  const int order = component->execution_order();
+  const int order = component->live_order_;
   live_.Remove(component);
   updating_.Remove(component, order);
   late_updating_.Remove(component, order);
@@ -137,32 +139,24 @@ void Engine::QueueDestroy(Node* node) {
   destroy_queue_.emplace_back(node);
 }
 
-void Engine::UpdateComponents(bool late) {
-  // One walk for each phase, with the phase known where it is written: a frame visits
-  // thousands of members.
-  const auto walk = [](LiveSet& set, auto phase) {
-    constexpr bool kLate = decltype(phase)::value;
-    set.ForEach(
-        [](Component* c) {
-          if (!c->started_) {
-            c->started_ = true;
-            Ref<Component> guard(c);
-            c->Start();
-            if (!guard || !c->enabled_called_) return;
-          }
-          if constexpr (kLate) {
-            c->LateUpdate();
-          } else {
-            c->Update();
-          }
-        },
-        [](Component* c) { return !(kLate ? c->late_update_unused_ : c->update_unused_); });
-  };
-  if (late) {
-    walk(late_updating_, std::true_type{});
-  } else {
-    walk(updating_, std::false_type{});
-  }
+template <bool kLate>
+void Engine::UpdateComponents() {
+  LiveSet& set = kLate ? late_updating_ : updating_;
+  set.ForEach(
+      [](Component* c) {
+        if (!c->started_) {
+          c->started_ = true;
+          Ref<Component> guard(c);
+          c->Start();
+          if (!guard || !c->enabled_called_) return;
+        }
+        if constexpr (kLate) {
+          c->LateUpdate();
+        } else {
+          c->Update();
+        }
+      },
+      [](Component* c) { return !(kLate ? c->late_update_unused_ : c->update_unused_); });
 }
 
 void Engine::Step(float unscaled_delta) {
@@ -174,9 +168,9 @@ void Engine::Step(float unscaled_delta) {
 
   input_.BeginFrame();
   RunHooks(HookPhase::AfterInput);
-  UpdateComponents(false);
+  UpdateComponents<false>();
   routines_.ResumeFrameWaits();
-  UpdateComponents(true);
+  UpdateComponents<true>();
   RunHooks(HookPhase::AfterLateUpdate);
   if (renderer_ != nullptr && render_this_frame_) renderer_->RenderFrame();
   routines_.ResumeEndOfFrame();

@@ -53,7 +53,11 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  static Engine& current();
+  static Engine& current() {
+    if (current_ == nullptr) [[unlikely]]
+      NoEngine();
+    return *current_;
+  }
   static Engine* current_or_null() { return current_; }
 
   Time& time() { return time_; }
@@ -96,7 +100,9 @@ class Engine {
   void QueueDestroy(Node* node);
 
  private:
-  void UpdateComponents(bool late);
+  [[noreturn]] static void NoEngine();
+  template <bool kLate>
+  void UpdateComponents();
   void RunHooks(HookPhase phase);
   void FlushDestroys();
   void Compact();
@@ -123,15 +129,21 @@ class Engine {
   void AddLive(Component* component);
   void RemoveLive(Component* component);
   EnabledComponents live_;
-  LiveSet updating_;
-  LiveSet late_updating_;
+  LiveSet updating_{0};
+  LiveSet late_updating_{1};
   uint64_t next_sequence_ = 1;
   std::vector<Ref<Node>> destroy_queue_;
   int batch_depth_ = 0;
   std::vector<Ref<Component>> batch_pending_;
-  // Shared, so a frame's run holds the hooks it calls while one of them removes another.
-  std::map<int, std::pair<HookPhase, std::shared_ptr<const FrameHook>>> hooks_;
-  std::vector<std::shared_ptr<const FrameHook>> due_hooks_;
+  // Each phase's hooks in the order they were added. A list is replaced, never changed, when
+  // a hook comes or goes: a frame's run holds the list it started with, so a hook removed by
+  // another during the run still runs this frame and one added waits for the next.
+  struct Hook {
+    int id = 0;
+    std::shared_ptr<const FrameHook> call;
+  };
+  using HookList = std::vector<Hook>;
+  std::shared_ptr<const HookList> hooks_[2];
   int next_hook_ = 1;
 };
 

@@ -6,39 +6,52 @@ namespace zv {
 
 namespace {
 template <class List>
-auto FindSlot(List& list, uint64_t sequence) {
-  return std::lower_bound(list.begin(), list.end(), sequence,
-                          [](const auto& slot, uint64_t value) { return slot.sequence < value; });
+size_t FindSlot(const List& list, uint64_t sequence) {
+  return static_cast<size_t>(
+      std::lower_bound(list.begin(), list.end(), sequence,
+                       [](const auto& slot, uint64_t value) { return slot.sequence < value; }) -
+      list.begin());
 }
 }  // namespace
 
-LiveSet::Order* LiveSet::FindOrder(int order, bool make) {
-  if (found_ != nullptr && found_order_ == order) return found_;
-  auto it = lists_.find(order);
-  if (it == lists_.end()) {
+LiveSet::Order* LiveSet::LookUpOrder(int order, bool make) {
+  auto it = std::lower_bound(lists_.begin(), lists_.end(), order,
+                             [](const auto& entry, int value) { return entry->order < value; });
+  if (it == lists_.end() || (*it)->order != order) {
     if (!make) return nullptr;
-    it = lists_.emplace(order, Order{}).first;
+    const size_t at = static_cast<size_t>(it - lists_.begin());
+    // A list made ahead of the one being walked shifts it.
+    if (walking_order_ != kNotWalking && at <= walking_order_) ++walking_order_;
+    auto made = std::make_unique<Order>();
+    made->order = order;
+    it = lists_.insert(it, std::move(made));
   }
-  found_order_ = order;
-  found_ = &it->second;
+  found_ = it->get();
   return found_;
 }
 
 void LiveSet::Add(Component* component, int order) {
   Order& entry = *FindOrder(order, true);
   List& list = entry.slots;
-  auto it = FindSlot(list, component->sequence_);
-  if (it != list.end() && it->sequence == component->sequence_) {
-    if (it->component == nullptr) --entry.holes;
-    it->component = component;  // its old slot is still there
-    return;
+  uint32_t& hint = SlotHint(component);
+  size_t at = hint;
+  if (at >= list.size() || list[at].sequence != component->sequence_) {
+    at = FindSlot(list, component->sequence_);
+    if (at == list.size() || list[at].sequence != component->sequence_) {
+      if (&list == walking_ && at <= walking_index_) {
+        joining_.emplace_back(component, order);  // inserting here would shift the visited slot
+        return;
+      }
+      list.insert(list.begin() + static_cast<std::ptrdiff_t>(at),
+                  Slot{component->sequence_, component});
+      hint = static_cast<uint32_t>(at);
+      return;
+    }
+    hint = static_cast<uint32_t>(at);
   }
-  const size_t at = static_cast<size_t>(it - list.begin());
-  if (&list == walking_ && at <= walking_index_) {
-    joining_.emplace_back(component, order);  // inserting here would shift the visited slot
-    return;
-  }
-  list.insert(it, Slot{component->sequence_, component});
+  // Its old slot is still there.
+  if (list[at].component == nullptr) --entry.holes;
+  list[at].component = component;
 }
 
 void LiveSet::Remove(Component* component, int order) {
@@ -48,24 +61,35 @@ void LiveSet::Remove(Component* component, int order) {
   Order* found = FindOrder(order, false);
   if (found == nullptr) return;
   List& list = found->slots;
-  auto it = FindSlot(list, component->sequence_);
-  if (it != list.end() && it->component == component) {
-    it->component = nullptr;
-    ++found->holes;
-    needs_compact_ = true;
+  uint32_t& hint = SlotHint(component);
+  size_t at = hint;
+  if (at >= list.size() || list[at].component != component) {
+    at = FindSlot(list, component->sequence_);
+    if (at == list.size() || list[at].component != component) return;
+    hint = static_cast<uint32_t>(at);
   }
+  list[at].component = nullptr;
+  ++found->holes;
+  needs_compact_ = true;
 }
 
 void LiveSet::Compact() {
   if (!needs_compact_) return;
   needs_compact_ = false;
-  for (auto& [order, entry] : lists_) {
-    if (entry.holes == 0 || entry.holes * 4 < entry.slots.size()) {
-      needs_compact_ |= entry.holes != 0;
+  for (auto& entry : lists_) {
+    if (entry->holes == 0 || entry->holes * 4 < entry->slots.size()) {
+      needs_compact_ |= entry->holes != 0;
       continue;
     }
-    entry.holes = 0;
-    std::erase_if(entry.slots, [](const Slot& slot) { return slot.component == nullptr; });
+    entry->holes = 0;
+    List& slots = entry->slots;
+    size_t to = 0;
+    for (const Slot& slot : slots) {
+      if (slot.component == nullptr) continue;
+      SlotHint(slot.component) = static_cast<uint32_t>(to);
+      slots[to++] = slot;
+    }
+    slots.resize(to);
   }
 }
 

@@ -6,7 +6,7 @@
 // been passed already).
 #include <cstddef>
 #include <cstdint>
-#include <map>
+#include <memory>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -15,6 +15,9 @@ namespace zv {
 
 class LiveSet {
  public:
+  // A component remembers its slot in each of the two sets it can be in (the Update walk and
+  // the LateUpdate walk): which one this set is.
+  explicit LiveSet(int which) : which_(which) {}
   void Add(Component* component, int order);
   // Nothing when it is not in the set.
   void Remove(Component* component, int order);
@@ -36,17 +39,30 @@ class LiveSet {
   using List = std::vector<Slot>;
   // One list per execution order. Emptied slots are skipped by the walks and dropped once they
   // are a quarter of their list: compacting every frame a ball is pooled would walk the whole
-  // set (it holds every enabled component) for one hole.
+  // set (it holds every enabled component) for one hole. A pooled copy taken again finds its
+  // emptied slot where it left it.
   struct Order {
+    int order = 0;
     List slots;
     size_t holes = 0;
   };
-  std::map<int, Order> lists_;
+  // Sorted by order; an Order stays where it was made, however the vector grows.
+  std::vector<std::unique_ptr<Order>> lists_;
   // The list of one order, made when asked to; the last one found is kept, as the members of
-  // a pooled copy come and go together and mostly share an order. Map entries never move.
-  Order* FindOrder(int order, bool make);
+  // a pooled copy come and go together and mostly share an order.
+  Order* FindOrder(int order, bool make) {
+    if (found_ != nullptr && found_->order == order) return found_;
+    return LookUpOrder(order, make);
+  }
+  Order* LookUpOrder(int order, bool make);
+  // Where the component's slot was in its list: right unless the list has changed since, which
+  // the slot's sequence tells.
+  uint32_t& SlotHint(Component* component) const { return component->live_slots_[which_]; }
+
+  int which_;
   Order* found_ = nullptr;
-  int found_order_ = 0;
+  static constexpr size_t kNotWalking = ~size_t{0};
+  size_t walking_order_ = kNotWalking;  // the index in lists_ of the list a walk is in
   const List* walking_ = nullptr;
   size_t walking_index_ = 0;
   std::vector<std::pair<Component*, int>> joining_;
@@ -55,14 +71,16 @@ class LiveSet {
 
 template <class Visit, class Keep>
 void LiveSet::ForEach(Visit&& visit, Keep&& keep) {
-  for (auto& [order, entry] : lists_) {
+  // Index loops: a visit may make the list of a new order (visited in this walk when it comes
+  // later), and members added during the walk may be inserted after the visited slot.
+  for (walking_order_ = 0; walking_order_ < lists_.size(); ++walking_order_) {
+    Order& entry = *lists_[walking_order_];
     List& list = entry.slots;
     walking_ = &list;
-    // Index loop: members added during the walk may be inserted after this slot.
     for (size_t i = 0; i < list.size(); ++i) {
-      walking_index_ = i;
       Component* c = list[i].component;
       if (c == nullptr) continue;
+      walking_index_ = i;
       visit(c);
       // Still in its slot, so not destroyed: keep may look at it.
       if (list[i].component == c && !keep(c)) {
@@ -78,6 +96,7 @@ void LiveSet::ForEach(Visit&& visit, Keep&& keep) {
       for (auto [c, at] : joining) Add(c, at);
     }
   }
+  walking_order_ = kNotWalking;
 }
 
 }  // namespace zv

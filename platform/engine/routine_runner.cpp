@@ -35,7 +35,10 @@ RoutineId RoutineRunner::Start(Routine routine, Component* owner) {
 
 void RoutineRunner::Stop(RoutineId id) {
   for (auto& t : tasks_) {
-    if (t->id == id) t->stopped = true;
+    if (t->id == id) {
+      t->stopped = true;
+      sweep_due_ = true;
+    }
   }
   if (depth_ == 0) Sweep();
 }
@@ -46,13 +49,17 @@ void RoutineRunner::StopAllOf(const Component* owner) {
   // also stopped by the next resume pass.)
   if (owner != nullptr && owner->routines_owned_ == 0) return;
   for (auto& t : tasks_) {
-    if (t->owned && (t->owner.get() == owner || !t->owner)) t->stopped = true;
+    if (t->owned && (t->owner.get() == owner || !t->owner)) {
+      t->stopped = true;
+      sweep_due_ = true;
+    }
   }
   if (depth_ == 0) Sweep();
 }
 
 void RoutineRunner::StopAll() {
   for (auto& t : tasks_) t->stopped = true;
+  sweep_due_ = true;
   if (depth_ == 0) Sweep();
 }
 
@@ -78,6 +85,7 @@ void RoutineRunner::Resume(Task& task) {
   task.current.resume();
   --depth_;
   task.running = false;
+  if (task.finished || task.stopped) sweep_due_ = true;
   current_ = previous;
   current_time_ = previous_time;
 }
@@ -107,6 +115,7 @@ void RoutineRunner::ResumeFrameWaits() {
     if (task.finished || task.stopped) continue;
     if (task.owned && !task.owner) {
       task.stopped = true;
+      sweep_due_ = true;
       continue;
     }
     if (task.wait == WaitKind::EndOfFrame || !Ready(task)) continue;
@@ -121,6 +130,7 @@ void RoutineRunner::ResumeEndOfFrame() {
     if (task.finished || task.stopped || task.wait != WaitKind::EndOfFrame) continue;
     if (task.owned && !task.owner) {
       task.stopped = true;
+      sweep_due_ = true;
       continue;
     }
     Resume(task);
@@ -129,9 +139,10 @@ void RoutineRunner::ResumeEndOfFrame() {
 }
 
 void RoutineRunner::Sweep() {
-  if (depth_ > 0) return;
+  if (depth_ > 0 || !sweep_due_) return;
+  sweep_due_ = false;
   const auto live = [](const auto& t) { return t->running || !(t->finished || t->stopped); };
-  if (std::all_of(tasks_.begin(), tasks_.end(), live)) return;  // most frames end none
+  if (std::all_of(tasks_.begin(), tasks_.end(), live)) return;
   // Destroying a frame may run destructors that stop other routines; collect first.
   std::vector<std::unique_ptr<Task>> dead;
   auto keep = std::stable_partition(tasks_.begin(), tasks_.end(), live);

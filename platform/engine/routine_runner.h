@@ -61,6 +61,9 @@ class RoutineRunner {
   std::vector<std::unique_ptr<Task>> tasks_;
   RoutineId next_id_ = 1;
   int depth_ = 0;  // nesting of Resume calls (a routine may start another)
+  // Set when a task finishes or is stopped: most frames end none, and a sweep then has
+  // nothing to look for.
+  bool sweep_due_ = false;
   static Task* current_;
   static const Time* current_time_;
 };

@@ -145,6 +145,30 @@ TEST(FrameWalk, WalkKeepsCreationOrderWhileComponentsLeaveAndJoin) {
   }
 }
 
+// Counts its frames; its execution order can change while it is enabled.
+struct Shifting : Component {
+  int order = 0;
+  int updates = 0;
+  int execution_order() const override { return order; }
+  void Update() override { ++updates; }
+};
+
+TEST(FrameWalk, AComponentWhoseOrderChangedLeavesTheWalkItJoined) {
+  Fixture f;
+  auto* hidden = f.engine.scenes().active().CreateRoot("hidden")->AddComponent<Shifting>();
+  auto* doomed = f.engine.scenes().active().CreateRoot("doomed")->AddComponent<Shifting>();
+  hidden->order = 5;
+  doomed->order = -5;
+  hidden->node()->SetActive(false);
+  Node::DestroyImmediate(doomed->node());  // nothing of it may be visited again
+  f.Step();
+  EXPECT_EQ(hidden->updates, 0);
+  // Shown again, it walks at its new order.
+  hidden->node()->SetActive(true);
+  f.Step();
+  EXPECT_EQ(hidden->updates, 1);
+}
+
 // Logs the pauses it is told of; may change others when it is.
 struct Pausable : Component {
   std::vector<std::string>* log = nullptr;
