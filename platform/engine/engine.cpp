@@ -95,8 +95,15 @@ void Engine::SetResting(Component* component, bool late, bool resting) {
 void Engine::RemoveLive(Component* component) {
   const int order = component->live_order_;
   live_.Remove(component);
-  updating_.Remove(component, order);
-  late_updating_.Remove(component, order);
+  // An enabled component is in a walk's set unless it has no such hook or rests in it (see
+  // AddLive, SetResting and the walks' keep test): most pooled components have neither hook,
+  // and looking for them in vain costs a search each.
+  if (!component->update_unused_ && !component->update_resting_) {
+    updating_.Remove(component, order);
+  }
+  if (!component->late_update_unused_ && !component->late_update_resting_) {
+    late_updating_.Remove(component, order);
+  }
 }
 
 void Engine::ActivateComponent(Component* component) {

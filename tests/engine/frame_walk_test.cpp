@@ -1,5 +1,6 @@
 // The frame walks: components that rest while idle, and the order of the walk while
 // components leave and join it.
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -167,6 +168,112 @@ TEST(FrameWalk, AComponentWhoseOrderChangedLeavesTheWalkItJoined) {
   hidden->node()->SetActive(true);
   f.Step();
   EXPECT_EQ(hidden->updates, 1);
+}
+
+// Components with per-frame work, switched, rested, woken and destroyed at random, some of it
+// from inside the walks: a walk visits exactly the members that are enabled and awake, each
+// once, and never one that has gone (the sanitizers catch a visit to freed memory).
+struct Walker : Component {
+  std::function<void(Walker*, bool late)> on_visit;
+  bool resting[2] = {false, false};  // as this test asked for, cleared by enabling
+  int visits[2] = {0, 0};
+  uint64_t last_frame[2] = {0, 0};
+  int order = 0;
+  int execution_order() const override { return order; }
+  void OnEnable() override { resting[0] = resting[1] = false; }
+  void Update() override { Visit(false); }
+  void LateUpdate() override { Visit(true); }
+  void Visit(bool late) {
+    const uint64_t frame = Engine::current().time().frame_count;
+    EXPECT_TRUE(is_active_and_enabled());
+    EXPECT_FALSE(resting[late]);
+    EXPECT_NE(last_frame[late], frame) << "visited twice in a frame";
+    last_frame[late] = frame;
+    ++visits[late];
+    // A copy: the call may destroy this walker, and its function with it.
+    if (auto act = on_visit) act(this, late);
+  }
+  void Rest(bool late) {
+    resting[late] = true;
+    late ? RestLateUpdate() : RestUpdate();
+  }
+  void Wake(bool late) {
+    resting[late] = false;
+    late ? WakeLateUpdate() : WakeUpdate();
+  }
+};
+
+TEST(FrameWalk, RandomSwitchesRestsAndDestroysKeepEveryWalkExact) {
+  for (uint64_t seed = 1; seed <= 20; ++seed) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    Engine engine;
+    Scene& scene = engine.scenes().active();
+    uint64_t state = seed * 2654435761u + 7;
+    auto below = [&state](size_t n) {
+      state ^= state >> 12;
+      state ^= state << 25;
+      state ^= state >> 27;
+      return static_cast<size_t>((state * 0x2545F4914F6CDD1Dull) % n);
+    };
+    std::vector<Ref<Walker>> all;
+    auto make = [&] {
+      Node* n = scene.CreateRoot("w");
+      auto* w = n->AddComponent<Walker>();
+      w->order = static_cast<int>(below(3)) * 10 - 10;
+      all.emplace_back(w);
+    };
+    for (int i = 0; i < 40; ++i) make();
+    auto live = [&](size_t i) { return all[i].get(); };
+    // One random change to a random component; returns whether it may have changed membership.
+    auto poke = [&] {
+      Walker* w = live(below(all.size()));
+      if (w == nullptr) return;
+      switch (below(7)) {
+        case 0:
+          w->node()->SetActive(!w->node()->active_self());
+          break;
+        case 1:
+          w->set_enabled(!w->enabled());
+          break;
+        case 2:
+        case 3:
+          // A rest before the first frame is ignored: rest only the started.
+          if (w->is_active_and_enabled() && w->visits[0] > 0) w->Rest(below(2) == 1);
+          break;
+        case 4:
+        case 5:
+          if (w->is_active_and_enabled()) w->Wake(below(2) == 1);
+          break;
+        default:
+          Node::DestroyImmediate(w->node());
+          break;
+      }
+    };
+    for (int frame = 0; frame < 150; ++frame) {
+      // Every other frame some visits change others; in the quiet ones nothing changes during
+      // the walks, so each enabled, awake and started walker is visited exactly once.
+      const bool noisy = frame % 2 == 1;
+      std::vector<std::pair<Walker*, std::array<int, 2>>> due;
+      for (int k = 0; k < 6; ++k) poke();
+      if (below(3) == 0) make();
+      for (size_t i = 0; i < all.size(); ++i) {
+        Walker* w = live(i);
+        if (w == nullptr) continue;
+        w->on_visit = nullptr;
+        if (noisy && below(6) == 0) w->on_visit = [&](Walker*, bool) { poke(); };
+        if (w->is_active_and_enabled() && w->visits[0] > 0) {
+          due.push_back({w, {w->visits[0], w->visits[1]}});
+        }
+      }
+      engine.Step();
+      if (noisy) continue;
+      for (auto& [w, before] : due) {
+        for (int late = 0; late < 2; ++late) {
+          EXPECT_EQ(w->visits[late], before[late] + (w->resting[late] ? 0 : 1));
+        }
+      }
+    }
+  }
 }
 
 // Logs the pauses it is told of; may change others when it is.
