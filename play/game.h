@@ -434,6 +434,9 @@ class Game : public zv::Component {
   // ---- Ball flight and the board (playfield/) ----
   // Motion step (ball_motion.cpp): one fixed step of a flying ball, or a slide along the floor.
   void BallsMoving(Ball* ball);
+  // The slide of a landed ball, with the frame's time step read once by the caller: most of a
+  // volley's motion steps are slides.
+  void SlideHome(Ball& ball, float frame_delta);
 
   // The volley's frame (volley_step.cpp), one call of the per-frame pump and of the volley
   // simulator: the balls home are released, the balls in flight step, then the firing phase.

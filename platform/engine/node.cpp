@@ -100,9 +100,10 @@ namespace {
 // those that change no bit left out: a plain step (a scale of exactly 1, no turn) only moves;
 // in any other step an axis of unit scale is multiplied or divided by 1 all the same, which
 // changes no bit either and costs less than telling it apart. On the way up, `also` sees
-// every step that is not plain.
+// every step that is not plain. Inlined into every use: called, a placement spent as much on
+// handing the point over as on the steps.
 template <class Pass, class Also>
-Vec3 GoUp(const Pass& pass, Vec3 p, Also&& also) {
+[[gnu::always_inline]] inline Vec3 GoUp(const Pass& pass, Vec3 p, Also&& also) {
   float x = p.x, y = p.y, z = p.z;
   for (const auto& step : pass) {
     if (!step.plain) {
@@ -124,12 +125,12 @@ Vec3 GoUp(const Pass& pass, Vec3 p, Also&& also) {
 }
 
 template <class Pass>
-Vec3 GoUp(const Pass& pass, Vec3 p) {
+[[gnu::always_inline]] inline Vec3 GoUp(const Pass& pass, Vec3 p) {
   return GoUp(pass, p, [](const auto&) {});
 }
 
 template <class Pass>
-Vec3 GoDown(const Pass& pass, Vec3 p) {
+[[gnu::always_inline]] inline Vec3 GoDown(const Pass& pass, Vec3 p) {
   float x = p.x, y = p.y, z = p.z;
   for (const auto& step : pass) {
     x -= step.position.x;
@@ -147,6 +148,15 @@ Vec3 GoDown(const Pass& pass, Vec3 p) {
   }
   return {x, y, z};
 }
+
+// A pass as the pointers that bound it: a placement walks it without working out its length.
+template <class Step>
+struct StepRange {
+  const Step* first;
+  const Step* last;
+  const Step* begin() const { return first; }
+  const Step* end() const { return last; }
+};
 }  // namespace
 
 Vec3 Node::TransformPoint(Vec3 local) const {
@@ -178,11 +188,19 @@ const Node::WorldPose& Node::PlaceAt(Vec3 world) {
   if (parent_ == nullptr || !pose_valid_ || !children_.empty() ||
       parent_->chain_version_ != parent_->pose_version_)
     return SetAndRead(*this, world);
-  local_position_ = GoDown(parent_->DownPass(), world);
-  pose_.position = GoUp(parent_->UpPass(), local_position_);
-  Moved();
-  subtree_stale_ = false;
-  pose_valid_ = true;
+  const ChainStep* steps = parent_->chain_.data();
+  const ChainStep* up_end = steps + parent_->up_steps_;
+  local_position_ = GoDown(StepRange<ChainStep>{up_end, steps + parent_->chain_.size()}, world);
+  pose_.position = GoUp(StepRange<ChainStep>{steps, up_end}, local_position_);
+  if (pose_watcher_ == nullptr) {
+    // A kept pose has nothing stale below it, and there is no child: the move is only its
+    // new version.
+    ++pose_version_;
+  } else {
+    Moved();
+    subtree_stale_ = false;
+    pose_valid_ = true;
+  }
   return pose_;
 }
 

@@ -128,31 +128,35 @@ zv::Vec3 FlyableDirection(zv::Vec3 r, zv::Vec3 single, zv::Vec3 n) {
   return out;
 }
 
-// Floor slide toward the launch point, the only part of a flight that uses frame time. Most of
-// a volley's steps are slides: out of line, they do not pay for the frame of the flight step.
-[[gnu::noinline]] void SlideHome(Game& game, Ball& ball, zv::Node& node) {
-  const float dt = zv::Engine::current().time().delta;
+}  // namespace
+
+// Floor slide toward the launch point, the only part of a flight that uses frame time. Out of
+// line: most of a volley's motion steps are slides, which should not pay for the frame of the
+// flight step.
+[[gnu::noinline]] void Game::SlideHome(Ball& ball, float frame_delta) {
+  zv::Node* node = ball.node();
+  if (node == nullptr) return;
+  const float dt = frame_delta;
   ball.m_fAccel += dt * 0.5f;
   if (!(dt > 0.0f)) return;
-  const float allowance = game.gameSpeed * dt + ball.m_fAccel * 0.3f;
+  const float allowance = gameSpeed * dt + ball.m_fAccel * 0.3f;
   const zv::Vec3 target = ball.targetPosition;
-  const zv::Vec3 at = node.PlaceAt(MoveTowards(node.position(), target, allowance)).position;
+  const zv::Vec3 at = node->PlaceAt(MoveTowards(node->position(), target, allowance)).position;
   if (SqLength3(at - target) <= 0.01f * 0.01f) {
-    node.set_local_position({node.local_position().x, node.local_position().y, ball.m_nextmyZpos});
-    node.set_local_rotation(0.0f);
+    node->set_local_position(
+        {node->local_position().x, node->local_position().y, ball.m_nextmyZpos});
+    node->set_local_rotation(0.0f);
     ball.m_state = BallState::Waiting;
-    game.OnBallArrivedAtTargetPosition(&ball);
+    OnBallArrivedAtTargetPosition(&ball);
   }
 }
-
-}  // namespace
 
 void Game::BallsMoving(Ball* ball) {
   if (ball == nullptr || ball->node() == nullptr) return;
   zv::Node& node = *ball->node();
 
   if (ball->m_state == BallState::Sliding) {
-    SlideHome(*this, *ball, node);
+    SlideHome(*ball, zv::Engine::current().time().delta);
     return;
   }
   if (ball->m_state != BallState::MovingStart && ball->m_state != BallState::Moving) return;

@@ -55,9 +55,14 @@ void Game::StepFlyingBalls(VolleyStepObserver* observer) {
   if (time.time_scale == 0.0f) return;
   // The board stands still while the balls fly: each brick's place is read once a frame.
   const zv::TransformHold hold(zv::Physics2D::World());
+  const float dt = time.delta;
   auto step = [&](Ball* b) {
     const bool flying = InFlight(*b);
-    BallsMoving(b);
+    if (b->m_state == BallState::Sliding) {
+      SlideHome(*b, dt);
+    } else {
+      BallsMoving(b);
+    }
     ++m_motion_steps;
     if (observer != nullptr) observer->OnMotionStep(*b, flying);
   };

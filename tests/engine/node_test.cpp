@@ -513,6 +513,37 @@ TEST(Node, PlacingInTheWorldGivesTheBitsOfASetAndARead) {
   }
 }
 
+// A placement is a move of the node: its watcher hears of each one and its version changes,
+// whether the pose was kept (the short way) or stale; a node placed without a watcher moves on
+// to a new version all the same.
+TEST(Node, EveryPlacementIsToldToThePoseWatcher) {
+  struct Count : PoseWatcher {
+    int told = 0;
+    void PoseChanged() override { ++told; }
+  } watcher;
+  Engine engine;
+  Node* root = engine.scenes().active().CreateRoot("root");
+  root->set_local_scale({2.0f, 0.5f, 1.0f});
+  Node* watched = root->CreateChild("watched");
+  Node* plain = root->CreateChild("plain");
+  watched->set_pose_watcher(&watcher);
+  watched->world_pose();
+  plain->world_pose();
+  for (int i = 1; i <= 3; ++i) {
+    SCOPED_TRACE(i);
+    const uint64_t watched_was = watched->pose_version(), plain_was = plain->pose_version();
+    if (i == 3) root->set_local_position({1.0f, 0.0f, 0.0f});  // both poses stale now
+    const int told_before = watcher.told;
+    watched->PlaceAt({static_cast<float>(i), 1.0f, 0.0f});
+    plain->PlaceAt({static_cast<float>(i), 1.0f, 0.0f});
+    EXPECT_EQ(watcher.told, told_before + (i == 3 ? 0 : 1));  // a stale pose was told already
+    EXPECT_NE(watched->pose_version(), watched_was);
+    EXPECT_NE(plain->pose_version(), plain_was);
+    EXPECT_EQ(watched->position(), plain->position());
+  }
+  watched->set_pose_watcher(nullptr);
+}
+
 TEST(Node, SiblingOrderHoldsThroughDetachesMovesAndReorders) {
   for (uint64_t seed = 1; seed <= 50; ++seed) {
     Engine engine;
