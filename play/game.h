@@ -19,6 +19,7 @@
 #include "platform/engine/math.h"
 #include "play/game_types.h"
 #include "playfield/board/cstartblockanditem.h"
+#include "playfield/board/fire_ball_powers.h"
 #include "playfield/board/game_board_types.h"  // ball flight and the board (playfield/)
 #include "playfield/stage/state_in.h"
 
@@ -312,7 +313,7 @@ class Game : public zv::Component {
   bool m_passballison = false;
   float m_destroylineballcount = 0.0f, ballcountspeed = 0.0f;
   int touchgroundcount = 0;
-  std::map<int, int> m_fireball_typeDic;
+  FireBallPowers m_fireball_typeDic;
   int fireballcount = 0, fireballcounttype = 0, fireballcount_1 = 0, firecount = 0, firecount_1 = 0;
   bool fireready_1 = false, firestartball_1 = false;
   Ball* fireready_ball_1 = nullptr;

@@ -28,25 +28,28 @@ int StageStartBalls(int stage) {
   return 132;
 }
 
+static_assert(Game::m_fireball_type_Max == FireBallPowers::kMaxPower);
+
 }  // namespace
 
 void Game::CalCulateFireBallCount() {
   // A negative count is read as none: it must not leave negative ball counts to fire.
   const int n = std::max(basicBallCount, 0);
-  for (int k = 1; k <= m_fireball_type_Max; ++k) m_fireball_typeDic[k] = 0;
-  m_fireball_typeDic[1] = std::min(n, m_ballmaxcount1);
+  FireBallPowers& left = m_fireball_typeDic;
+  for (int k = 1; k <= m_fireball_type_Max; ++k) left.set(k, 0);
+  left.set(1, std::min(n, m_ballmaxcount1));
   int rest = n >= m_ballmaxcount1 ? n - m_ballmaxcount1 : 0;
   // Each further hundred lifts the whole volley one power up; a part hundred lifts that many.
   for (int k = 1; k < m_fireball_type_Max; ++k) {
     if (rest >= m_ballmaxcount1) {
-      m_fireball_typeDic[k + 1] = m_ballmaxcount1;
-      m_fireball_typeDic[k] = 0;
+      left.set(k + 1, m_ballmaxcount1);
+      left.set(k, 0);
       rest -= m_ballmaxcount1;
     } else if (rest < 1) {
       break;
     } else {
-      m_fireball_typeDic[k + 1] = rest;
-      m_fireball_typeDic[k] -= rest;
+      left.set(k + 1, rest);
+      left.set(k, left.count(k) - rest);
       rest = 0;
     }
   }

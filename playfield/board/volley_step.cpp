@@ -5,7 +5,6 @@
 #include "playfield/board/volley_step.h"
 
 #include <algorithm>
-#include <iterator>
 
 #include "core/account.h"
 #include "platform/engine/engine.h"
@@ -180,19 +179,9 @@ void Game::NewProcessFire_2_2(int ballnumtype) {
 }
 
 int Game::GetNextFireBallType() {
-  const int k = GetNextFireBallType2();
-  if (auto it = m_fireball_typeDic.find(k); it != m_fireball_typeDic.end() && it->second > 0)
-    --it->second;
-  return k;
+  return m_fireball_typeDic.TakeStrongest();
 }
 
 int Game::GetNextFireBallType2() const {
-  // The strongest power from m_fireball_type_Max down with balls left: the map is ordered, so
-  // that is the first such entry from the top.
-  const auto& left = m_fireball_typeDic;
-  for (auto it = std::make_reverse_iterator(left.upper_bound(m_fireball_type_Max));
-       it != left.rend() && it->first >= 1; ++it) {
-    if (it->second > 0) return it->first;
-  }
-  return 1;
+  return m_fireball_typeDic.Strongest();
 }

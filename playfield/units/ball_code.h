@@ -3,7 +3,7 @@
 // A to E; size classes 1 to 4 draw the ball 18, 22, 26 or 30 UI units wide. Only those 24
 // values are ball codes; any other leaves a ball's size and sprite as they are.
 #include <optional>
-#include <string>
+#include <string_view>
 
 constexpr int kBallSkinCount = 6;
 constexpr int kBallSizeClassCount = 4;
@@ -32,4 +32,4 @@ std::optional<float> BallScaleFactor(int size_class);
 // The sprite of a ball of `code` and `power`: "ball_<c>" for skin 0 and "ball_A_<c>" ..
 // "ball_E_<c>" for skins 1 to 5, c being the power for 1 to 4 and 5 for powers 5 to 50.
 // None for a power outside 1 to 50 or a value that is not a ball code.
-std::optional<std::string> BallSpriteName(int code, int power);
+std::optional<std::string_view> BallSpriteName(int code, int power);

@@ -26,13 +26,38 @@ TEST_F(BallCount, VolleysNeverExceedAHundredBallsAndKeepTheirPower) {
     game().basicBallCount = c.count;
     game().CalCulateFireBallCount();
     std::map<int, int> got;
-    for (const auto& [power, n] : game().m_fireball_typeDic) {
+    for (int power = 1; power <= FireBallPowers::kMaxPower; ++power) {
+      const int n = game().m_fireball_typeDic.count(power);
       EXPECT_GE(n, 0) << c.count;
       if (n != 0) got[power] = n;
     }
     EXPECT_EQ(got, c.balls) << c.count;
-    EXPECT_EQ(game().m_fireball_typeDic.size(), 50u);
   }
+}
+
+// The volley fires its strongest balls first; the waiting ball shows the power fired next,
+// which is 1 once none is left (and before any count was made).
+TEST_F(BallCount, BallsAreTakenStrongestFirstDownToPowerOne) {
+  EXPECT_EQ(game().GetNextFireBallType2(), 1);
+  game().basicBallCount = 4999;  // 99 of power 50 and one of power 49
+  game().CalCulateFireBallCount();
+  for (int i = 0; i < 100; ++i) {
+    const int shown = game().GetNextFireBallType2();
+    const int fired = game().GetNextFireBallType();
+    EXPECT_EQ(shown, fired) << i;
+    EXPECT_EQ(fired, i < 99 ? 50 : 49) << i;
+  }
+  EXPECT_EQ(game().GetNextFireBallType2(), 1);
+  EXPECT_EQ(game().GetNextFireBallType(), 1);  // nothing is left to take
+  EXPECT_EQ(game().m_fireball_typeDic.count(1), 0);
+
+  // A new count after a spent one starts from its own strongest power again.
+  game().basicBallCount = 150;
+  game().CalCulateFireBallCount();
+  EXPECT_EQ(game().GetNextFireBallType(), 2);
+  game().m_fireball_typeDic.set(7, 1);  // a count raised from outside is seen at once
+  EXPECT_EQ(game().GetNextFireBallType(), 7);
+  EXPECT_EQ(game().GetNextFireBallType(), 2);
 }
 
 TEST_F(BallCount, StartingCountsFollowTheModeAndStage) {
