@@ -2,8 +2,6 @@
 
 #include <spdlog/spdlog.h>
 
-#include <array>
-
 #include "core/country_flags.h"
 #include "core/current_prefs.h"
 #include "core/db_mgr.h"
@@ -11,33 +9,6 @@
 #include "core/save_data_utility.h"
 #include "platform/os/os_services.h"
 #include "platform/store/preference_store.h"
-
-namespace {
-
-constexpr std::array<bool Account::*, 13> kNotiOn = {
-    &Account::m_notipush_on1,  &Account::m_notipush_on2,  &Account::m_notipush_on3,
-    &Account::m_notipush_on4,  &Account::m_notipush_on5,  &Account::m_notipush_on6,
-    &Account::m_notipush_on7,  &Account::m_notipush_on8,  &Account::m_notipush_on9,
-    &Account::m_notipush_on10, &Account::m_notipush_on11, &Account::m_notipush_on12,
-    &Account::m_notipush_on13};
-constexpr std::array<int Account::*, 13> kNotiId = {
-    &Account::m_noti_1, &Account::m_noti_2,  &Account::m_noti_3,  &Account::m_noti_4,
-    &Account::m_noti_5, &Account::m_noti_6,  &Account::m_noti_7,  &Account::m_noti_8,
-    &Account::m_noti_9, &Account::m_noti_10, &Account::m_noti_11, &Account::m_noti_12,
-    &Account::m_noti_13};
-constexpr std::array<DateTime Account::*, 13> kNotiTime = {
-    &Account::m_noti_1_time,  &Account::m_noti_2_time,  &Account::m_noti_3_time,
-    &Account::m_noti_4_time,  &Account::m_noti_5_time,  &Account::m_noti_6_time,
-    &Account::m_noti_7_time,  &Account::m_noti_8_time,  &Account::m_noti_9_time,
-    &Account::m_noti_10_time, &Account::m_noti_11_time, &Account::m_noti_12_time,
-    &Account::m_noti_13_time};
-
-size_t SlotIndex(int slot) {
-  // Out-of-range slots fold onto slot 1 rather than reaching past the table.
-  return slot >= 1 && slot <= 13 ? static_cast<size_t>(slot - 1) : 0;
-}
-
-}  // namespace
 
 Account::Account() = default;
 
@@ -82,16 +53,6 @@ StageStar* Account::GetMapStarData(int stagenum) {
   return nullptr;
 }
 
-bool& Account::NotiPushOn(int slot) {
-  return this->*kNotiOn[SlotIndex(slot)];
-}
-int& Account::Noti(int slot) {
-  return this->*kNotiId[SlotIndex(slot)];
-}
-DateTime& Account::NotiTime(int slot) {
-  return this->*kNotiTime[SlotIndex(slot)];
-}
-
 void Account::ApplyNewProfile(DateTime now) {
   // Every persisted counter, stock and flag starts from zero; then the first-run values.
   SaveData fresh;
@@ -121,7 +82,7 @@ void Account::ApplyNewProfile(DateTime now) {
   m_adcount = 2;
   m_adcount_fail = m_adcount_goout = 3;
   m_todayattendancebonustime = now.AddDays(-1);
-  for (int slot = 1; slot <= 13; ++slot) NotiTime(slot) = now;
+  for (int slot = 1; slot <= kReminderSlots; ++slot) NotiTime(slot) = now;
   m_shopeventtime = now;
   purchasingList.clear();
   m_playtime = 0.0f;

@@ -2,6 +2,7 @@
 // The single record of the player and of the current run. Fields are public and read and
 // written directly; whoever changes one that must survive a restart saves right after
 // (SaveDataUtility::Save). The persisted forms are the binary record and the cloud record.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -414,7 +415,9 @@ class Account : public Singleton<Account> {
   bool record_ready() const { return record_ready_; }
   void MarkRecordReady() { record_ready_ = true; }
 
-  // Slot 1 to 13 of the reminders (any other number gives slot 1).
+  // Slot 1 to 13 of the reminders (any other number gives slot 1). Inline: the upkeep reads
+  // every slot each frame.
+  static constexpr int kReminderSlots = 13;
   bool& NotiPushOn(int slot);
   int& Noti(int slot);
   DateTime& NotiTime(int slot);
@@ -429,3 +432,40 @@ class Account : public Singleton<Account> {
 
   bool record_ready_ = false;
 };
+
+namespace account_reminders {
+
+inline constexpr std::array<bool Account::*, Account::kReminderSlots> kOn = {
+    &Account::m_notipush_on1,  &Account::m_notipush_on2,  &Account::m_notipush_on3,
+    &Account::m_notipush_on4,  &Account::m_notipush_on5,  &Account::m_notipush_on6,
+    &Account::m_notipush_on7,  &Account::m_notipush_on8,  &Account::m_notipush_on9,
+    &Account::m_notipush_on10, &Account::m_notipush_on11, &Account::m_notipush_on12,
+    &Account::m_notipush_on13};
+inline constexpr std::array<int Account::*, Account::kReminderSlots> kId = {
+    &Account::m_noti_1, &Account::m_noti_2,  &Account::m_noti_3,  &Account::m_noti_4,
+    &Account::m_noti_5, &Account::m_noti_6,  &Account::m_noti_7,  &Account::m_noti_8,
+    &Account::m_noti_9, &Account::m_noti_10, &Account::m_noti_11, &Account::m_noti_12,
+    &Account::m_noti_13};
+inline constexpr std::array<DateTime Account::*, Account::kReminderSlots> kTime = {
+    &Account::m_noti_1_time,  &Account::m_noti_2_time,  &Account::m_noti_3_time,
+    &Account::m_noti_4_time,  &Account::m_noti_5_time,  &Account::m_noti_6_time,
+    &Account::m_noti_7_time,  &Account::m_noti_8_time,  &Account::m_noti_9_time,
+    &Account::m_noti_10_time, &Account::m_noti_11_time, &Account::m_noti_12_time,
+    &Account::m_noti_13_time};
+
+// Out-of-range slots fold onto slot 1 rather than reaching past the table.
+inline size_t SlotIndex(int slot) {
+  return slot >= 1 && slot <= Account::kReminderSlots ? static_cast<size_t>(slot - 1) : 0;
+}
+
+}  // namespace account_reminders
+
+inline bool& Account::NotiPushOn(int slot) {
+  return this->*account_reminders::kOn[account_reminders::SlotIndex(slot)];
+}
+inline int& Account::Noti(int slot) {
+  return this->*account_reminders::kId[account_reminders::SlotIndex(slot)];
+}
+inline DateTime& Account::NotiTime(int slot) {
+  return this->*account_reminders::kTime[account_reminders::SlotIndex(slot)];
+}

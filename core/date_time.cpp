@@ -94,12 +94,6 @@ int DateTime::day() const {
   return CivilFromDays(ticks_ / kTicksPerDay).day;
 }
 
-DateTime DateTime::AddTicks(int64_t delta) const {
-  if (delta > 0 && ticks_ > kMaxTicks - delta) return DateTime(kMaxTicks, kind_);
-  if (delta < 0 && ticks_ < -delta) return DateTime(0, kind_);
-  return DateTime(ticks_ + delta, kind_);
-}
-
 DateTime DateTime::AddSeconds(double seconds) const {
   const double delta = std::round(seconds * static_cast<double>(kTicksPerSecond));
   if (!(delta == delta)) return *this;  // NaN

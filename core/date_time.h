@@ -43,9 +43,15 @@ class DateTime {
   int second() const { return static_cast<int>(ticks_ % kTicksPerMinute / kTicksPerSecond); }
 
   // Midnight of the same calendar day.
-  DateTime Date() const { return FromTicks(ticks_ - ticks_ % kTicksPerDay, kind_); }
+  DateTime Date() const { return DateTime(ticks_ - ticks_ % kTicksPerDay, kind_); }
+  // Whole days since 0001-01-01: two times fall on the same date when these are equal.
+  int64_t DayNumber() const { return ticks_ / kTicksPerDay; }
   // Saturating at both ends of the range.
-  DateTime AddTicks(int64_t delta) const;
+  DateTime AddTicks(int64_t delta) const {
+    if (delta > 0 && ticks_ > kMaxTicks - delta) return DateTime(kMaxTicks, kind_);
+    if (delta < 0 && ticks_ < -delta) return DateTime(0, kind_);
+    return DateTime(ticks_ + delta, kind_);
+  }
   DateTime AddSeconds(double seconds) const;
   DateTime AddHours(double hours) const { return AddSeconds(hours * 3600.0); }
   DateTime AddDays(double days) const { return AddSeconds(days * 86400.0); }

@@ -82,10 +82,6 @@ void GlobalVariables::SetLastVideoAdsPlayTime(DateTime time) {
   });
 }
 
-bool GlobalVariables::CheckAttendance(DateTime dateTime) const {
-  return dateTime.Date() > lastAttendanceDate.Date();
-}
-
 bool GlobalVariables::SetAttendance(DateTime dateTime) {
   if (!CheckAttendance(dateTime)) return false;
   lastAttendanceDate = dateTime;
@@ -113,10 +109,6 @@ void GlobalVariables::SetLastSeverTime(DateTime serverTime) {
 
 DateTime GlobalVariables::GetEstimatedServerTime() const {
   return EstimatedServerTimeAt(DateTime::Now());
-}
-
-DateTime GlobalVariables::EstimatedServerTimeAt(DateTime local_now) const {
-  return local_now.AddTicks(localToServerTimeSpan);
 }
 
 void GlobalVariables::SetFacebookLoginRewardStatus(bool value) {

@@ -36,7 +36,9 @@ class GlobalVariables : public Singleton<GlobalVariables> {
   int GetAttendanceCount() const { return attendanceCount; }
   DateTime GetLastAttendanceDate() const { return lastAttendanceDate; }
   // True when the calendar date of `dateTime` is later than that of the last attendance.
-  bool CheckAttendance(DateTime dateTime) const;
+  bool CheckAttendance(DateTime dateTime) const {
+    return dateTime.DayNumber() > lastAttendanceDate.DayNumber();
+  }
   bool SetAttendance(DateTime dateTime);
   DateTime GetNextBonusDate() const { return nextBonusItemDate; }
   bool CheckNextBonus(DateTime dateTime) const { return dateTime > nextBonusItemDate; }
@@ -45,7 +47,9 @@ class GlobalVariables : public Singleton<GlobalVariables> {
   void SetLastSeverTime(DateTime serverTime);
   DateTime GetEstimatedServerTime() const;
   // The same for a local time already read.
-  DateTime EstimatedServerTimeAt(DateTime local_now) const;
+  DateTime EstimatedServerTimeAt(DateTime local_now) const {
+    return local_now.AddTicks(localToServerTimeSpan);
+  }
   bool HasReceivedFacebookLoginReward() const { return hasReceviedFacebookLoginReward; }
   void SetFacebookLoginRewardStatus(bool value);
   // Only after Initialize; before it they change nothing.

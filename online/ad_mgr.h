@@ -126,8 +126,9 @@ class AdMgr : public Singleton<AdMgr> {
 
   // Upkeep steps (ad_upkeep.cpp).
   void CountRewards(Account& account);
-  void AddPlayTime(Account& account);
+  void AddPlayTime(Account& account, float delta);
   void CancelDueReminders(Account& account, DateTime now);
+  void CancelReminder(Account& account, int slot);
   void CheckDayChange(Account& account, DateTime now);
   zv::Routine check_stage();
   zv::Routine CsNameCreate();

@@ -21,12 +21,12 @@ const std::string& ActiveSceneName() {
 }  // namespace
 
 void AdMgr::Update() {
-  zv::Engine& engine = zv::Engine::current();
-  if (service_) service_->Update(engine.time().unscaled_delta);
+  const zv::Time& time = zv::Engine::current().time();
+  if (service_) service_->Update(time.unscaled_delta);
   Account* account = Account::InstanceOrNull();
   if (account == nullptr) return;
   CountRewards(*account);
-  AddPlayTime(*account);
+  AddPlayTime(*account, time.delta);
   // One reading of the clock serves the frame's checks.
   const DateTime now = DateTime::Now();
   CancelDueReminders(*account, now);
@@ -47,35 +47,40 @@ void AdMgr::CountRewards(Account& account) {
   }
 }
 
-void AdMgr::AddPlayTime(Account& account) {
+void AdMgr::AddPlayTime(Account& account, float delta) {
   if (!account.m_playtime_checkstart) return;
   // A value written by someone else (a load, a restore) is taken up as the new base.
   if (account.m_playtime != playtime_written_) playtime_total_ = account.m_playtime;
-  playtime_total_ += zv::Engine::current().time().delta;
+  playtime_total_ += delta;
   account.m_playtime = static_cast<float>(playtime_total_);
   playtime_written_ = account.m_playtime;
 }
 
 void AdMgr::CancelDueReminders(Account& account, DateTime now) {
   currenttime = now;
-  for (int slot = 1; slot <= 13; ++slot) {
+  const int64_t now_ticks = now.ticks();
+  for (int slot = 1; slot <= Account::kReminderSlots; ++slot) {
     if (!account.NotiPushOn(slot)) continue;
-    const int64_t left = account.NotiTime(slot).ticks() - currenttime.ticks();
+    const int64_t left = account.NotiTime(slot).ticks() - now_ticks;
     noti_time_ticks[slot - 1] = left;
-    if (left < 10 * DateTime::kTicksPerSecond) {
-      if (PushMgr* push = PushMgr::InstanceOrNull()) push->CancelNotification(account.Noti(slot));
-      account.NotiPushOn(slot) = false;
-    }
+    if (left < 10 * DateTime::kTicksPerSecond) CancelReminder(account, slot);
   }
 }
 
+void AdMgr::CancelReminder(Account& account, int slot) {
+  if (PushMgr* push = PushMgr::InstanceOrNull()) push->CancelNotification(account.Noti(slot));
+  account.NotiPushOn(slot) = false;
+}
+
 void AdMgr::CheckDayChange(Account& account, DateTime now) {
-  const std::string& scene = ActiveSceneName();
-  if (scene != "Title" && scene != "Game") return;
+  // The date test comes before the scene test: it is the cheaper one, and neither changes
+  // anything.
   GlobalVariables* globals = GlobalVariables::InstanceOrNull();
   if (globals == nullptr || !globals->IsInitialized()) return;
   const DateTime server_now = globals->EstimatedServerTimeAt(now);
   if (!globals->CheckAttendance(server_now)) return;
+  const std::string& scene = ActiveSceneName();
+  if (scene != "Title" && scene != "Game") return;
   if (account.m_firstAttendance) {
     account.m_firstAttendance = false;
     return;

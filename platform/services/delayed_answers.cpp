@@ -2,7 +2,7 @@
 
 namespace zv {
 
-void DelayedAnswers::Advance(float seconds) {
+void DelayedAnswers::AdvancePending(float seconds) {
   std::vector<Pending> due;
   for (auto it = pending_.begin(); it != pending_.end();) {
     it->left -= seconds;

@@ -12,10 +12,15 @@ class DelayedAnswers {
     pending_.push_back({seconds, std::move(deliver)});
   }
   // Delivers every answer whose delay has passed; one may queue more, which wait their turn.
-  void Advance(float seconds);
+  // Inline for the frames with nothing queued, which are most.
+  void Advance(float seconds) {
+    if (!pending_.empty()) AdvancePending(seconds);
+  }
   bool empty() const { return pending_.empty(); }
 
  private:
+  void AdvancePending(float seconds);
+
   struct Pending {
     float left;
     std::function<void()> deliver;

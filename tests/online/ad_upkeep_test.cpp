@@ -49,13 +49,43 @@ TEST_F(AdUpkeepTest, RemindersCloseToFiringAreCancelled) {
   EXPECT_TRUE(service.Pending().empty());
 }
 
+TEST_F(AdUpkeepTest, AReminderIsCancelledInTheFrameItComesWithinTenSeconds) {
+  AdMgr::Instance();
+  clock_.Advance(std::chrono::milliseconds(400));  // the checks do not wait for a whole second
+  const DateTime now = DateTime::Now();
+  const struct {
+    int slot;
+    int64_t due_in_ticks;
+    bool kept;
+  } cases[] = {
+      {3, 10 * DateTime::kTicksPerSecond, true},
+      {4, 10 * DateTime::kTicksPerSecond - 1, false},
+      {5, -DateTime::kTicksPerDay, false},  // passed while the game was not running
+  };
+  for (const auto& c : cases) {
+    account().NotiPushOn(c.slot) = true;
+    account().NotiTime(c.slot) = now.AddTicks(c.due_in_ticks);
+  }
+  h().Step();
+  for (const auto& c : cases) EXPECT_EQ(account().NotiPushOn(c.slot), c.kept) << c.slot;
+  // Set between two frames, by a load or a restore: seen by the next frame.
+  account().NotiPushOn(6) = true;
+  account().NotiTime(6) = now.AddSeconds(5);
+  clock_.Advance(std::chrono::nanoseconds(100));  // one tick: slot 3 is now due
+  h().Step();
+  EXPECT_FALSE(account().NotiPushOn(3));
+  EXPECT_FALSE(account().NotiPushOn(6));
+}
+
 TEST_F(AdUpkeepTest, MidnightStartsANewDayInTheLobbyButNotInTheBoot) {
   GlobalVariables& globals = *GlobalVariables::Instance();
   globals.Initialize();
   clock_.SetLocal({2026, 12, 26, 23, 59, 50, 0});
   globals.SetAttendance(DateTime::Now());
   std::vector<std::string> refreshed;
-  CurrentAdMgrHooks().refresh_missions = [&](const std::string& scene) { refreshed.push_back(scene); };
+  CurrentAdMgrHooks().refresh_missions = [&](const std::string& scene) {
+    refreshed.push_back(scene);
+  };
   AdMgr::Instance();
   account().m_firstAttendance = false;
   account().Achievement_Daily_StageStart_Count = 3;
