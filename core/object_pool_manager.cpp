@@ -13,5 +13,5 @@ void ObjectPoolManager_Ball::DeleteObject(const std::string& filePath,
       continue;
     zv::Node::Destroy(copy);
   }
-  objectPools.erase(it);
+  ErasePool(it);
 }

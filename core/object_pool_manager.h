@@ -73,6 +73,12 @@ struct PoolKeyLess {
   bool operator()(PoolKeyParts parts, const std::string& key) const {
     return CompareJoined(key, parts) > 0;
   }
+  // key == folder + "/" + name, told apart by the lengths first.
+  static bool IsJoined(std::string_view key, PoolKeyParts parts) {
+    const size_t n = parts.folder.size();
+    return key.size() == n + 1 + parts.name.size() && key[n] == '/' &&
+           key.substr(n + 1) == parts.name && key.substr(0, n) == parts.folder;
+  }
   // key against folder + "/" + name, as std::string's compare would answer.
   static int CompareJoined(std::string_view key, PoolKeyParts parts) {
     for (std::string_view part : {parts.folder, std::string_view("/"), parts.name}) {
@@ -159,9 +165,9 @@ class ObjectPoolManagerBase : public Singleton<Derived> {
   // there is no pool for the key or no free copy.
   zv::Node* GetObject(std::string_view filePath, std::string_view fileName, zv::Vec3 position,
                       bool pos_local, zv::Node* parent_) {
-    auto it = objectPools.find(PoolKeyParts{filePath, fileName});
-    if (it == objectPools.end()) return nullptr;
-    ObjectPool& pool = it->second;
+    ObjectPool* found = FindPool(filePath, fileName);
+    if (found == nullptr) return nullptr;
+    ObjectPool& pool = *found;
     const bool board = IsBoardRequest(parent_);
     zv::Node* chosen = nullptr;
     size_t chosen_slot = 0;
@@ -189,11 +195,11 @@ class ObjectPoolManagerBase : public Singleton<Derived> {
   // How many copies GetObject would hand out one after another for `parent_` (null: any
   // parent), so a caller about to take many can first add what the pool lacks.
   int FreeCount(std::string_view filePath, std::string_view fileName, const zv::Node* parent_) {
-    auto it = objectPools.find(PoolKeyParts{filePath, fileName});
-    if (it == objectPools.end()) return 0;
+    ObjectPool* pool = FindPool(filePath, fileName);
+    if (pool == nullptr) return 0;
     const bool board = IsBoardRequest(parent_);
     int n = 0;
-    it->second.ForEachMaybeFree([&](size_t, zv::Node* copy) {
+    pool->ForEachMaybeFree([&](size_t, zv::Node* copy) {
       n += IsFreeFor(copy, parent_, board) ? 1 : 0;
       return false;
     });
@@ -227,6 +233,12 @@ class ObjectPoolManagerBase : public Singleton<Derived> {
   }
 
  protected:
+  // Forgets a pool; the only way one leaves objectPools.
+  void ErasePool(typename decltype(objectPools)::iterator it) {
+    if (&it->second == last_found_) last_found_ = nullptr;
+    objectPools.erase(it);
+  }
+
   static bool IsBoardContainer(const std::string& name) {
     return name == "BrickContainer" || name == "ItemContainer" || name == "WallContainer";
   }
@@ -241,6 +253,22 @@ class ObjectPoolManagerBase : public Singleton<Derived> {
     const zv::Node* p = copy->parent();
     return p != parent_ && (p == nullptr || !IsBoardContainer(p->name()));
   }
+
+ private:
+  // The pool of a key, or null. Callers mostly take many copies of one pool in a row (a
+  // volley's balls, a row's bricks, a blast's bursts), so the last pool found is kept and
+  // checked first; a map entry stays where it is until ErasePool.
+  ObjectPool* FindPool(std::string_view filePath, std::string_view fileName) {
+    const PoolKeyParts parts{filePath, fileName};
+    if (last_found_ != nullptr && PoolKeyLess::IsJoined(last_found_->fullPath, parts))
+      return last_found_;
+    auto it = objectPools.find(parts);
+    if (it == objectPools.end()) return nullptr;
+    last_found_ = &it->second;
+    return last_found_;
+  }
+
+  ObjectPool* last_found_ = nullptr;
 };
 
 class ObjectPoolManager : public ObjectPoolManagerBase<ObjectPoolManager> {

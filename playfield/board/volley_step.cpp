@@ -161,7 +161,8 @@ bool Game::NewProcessFireBall_1_1() {
                                                        m_aim_angle, ballContainer->node(), false,
                                                        m_defaultballsize, power);
   if (ball == nullptr) return false;  // an empty pool: the factory logged it
-  ball->Initialize(BallType::Normal, 0.0f, fireballcount, m_defaultballsize, power, true, false);
+  ball->InitializeTaken(BallType::Normal, 0.0f, fireballcount, m_defaultballsize, power, true,
+                        false);
   ball->m_direction = m_volley_direction;
   ball->group = 0;
   ball->group_num = SetBallGroup(0, ball->node()->position());

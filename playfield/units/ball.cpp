@@ -47,6 +47,18 @@ void Ball::Direction(zv::Vec3 direction) {
 
 void Ball::Initialize(BallType ballType_, float speed_, int _createnum, int _scale,
                       int plus_attackpoint, bool _isstartball, bool isClone_) {
+  Reset(ballType_, speed_, _createnum, _scale, plus_attackpoint, _isstartball, isClone_);
+  node()->SetActive(false);
+  node()->SetActive(true);
+}
+
+void Ball::InitializeTaken(BallType ballType_, float speed_, int _createnum, int _scale,
+                           int plus_attackpoint, bool _isstartball, bool isClone_) {
+  Reset(ballType_, speed_, _createnum, _scale, plus_attackpoint, _isstartball, isClone_);
+}
+
+void Ball::Reset(BallType ballType_, float speed_, int _createnum, int _scale, int plus_attackpoint,
+                 bool _isstartball, bool isClone_) {
   m_state = BallState::MovingStart;
   ballType = ballType_;
   isClone = isClone_;
@@ -89,9 +101,6 @@ void Ball::Initialize(BallType ballType_, float speed_, int _createnum, int _sca
   WaitDeleteTime = 0.0f;
   m_nextmyZpos = 100.0f;
   _state = 0;
-
-  node()->SetActive(false);
-  node()->SetActive(true);
 }
 
 void Ball::SetTargetPosition(zv::Vec3 targetPosition_, float nextmyZpos) {
@@ -233,16 +242,6 @@ void Ball::NewSetCollider(int hitcount, const std::string& collidername, float c
   new_lastcollider_name_3 = collidername_3;
   new_lastcollider_posx_3 = collider_posx_3;
   new_lastcollider_posy_3 = collider_posy_3;
-}
-
-void Ball::ClearColliderData() {
-  new_lastcollider_count = 0;
-  new_lastcollider_name.clear();
-  new_lastcollider_name_2.clear();
-  new_lastcollider_name_3.clear();
-  new_lastcollider_posx = new_lastcollider_posy = 0.0f;
-  new_lastcollider_posx_2 = new_lastcollider_posy_2 = 0.0f;
-  new_lastcollider_posx_3 = new_lastcollider_posy_3 = 0.0f;
 }
 
 void Ball::SetSpriteSize(int size) {

@@ -84,6 +84,10 @@ class Ball : public zv::Component {
 
   void Initialize(BallType ballType, float speed, int _createnum, int _scale, int plus_attackpoint,
                   bool _isstartball, bool isClone);
+  // Initialize for a copy the pool has just handed out: its object was switched on a moment
+  // ago, so switching it off and on again, as Initialize does last, would change nothing.
+  void InitializeTaken(BallType ballType, float speed, int _createnum, int _scale,
+                       int plus_attackpoint, bool _isstartball, bool isClone);
 
   zv::Vec3 Direction() const { return m_direction; }
   // Stores the direction and turns the ball so that its up axis points along it.
@@ -119,9 +123,20 @@ class Ball : public zv::Component {
                       float collider_posy_2, const std::string& collidername_diff,
                       const std::string& collidername_diff_2, const std::string& collidername_3,
                       float collider_posx_3, float collider_posy_3);
-  void ClearColliderData();
+  // Inline: the motion step clears them at each free move of each ball.
+  void ClearColliderData() {
+    new_lastcollider_count = 0;
+    new_lastcollider_name.clear();
+    new_lastcollider_name_2.clear();
+    new_lastcollider_name_3.clear();
+    new_lastcollider_posx = new_lastcollider_posy = 0.0f;
+    new_lastcollider_posx_2 = new_lastcollider_posy_2 = 0.0f;
+    new_lastcollider_posx_3 = new_lastcollider_posy_3 = 0.0f;
+  }
 
  private:
+  void Reset(BallType ballType, float speed, int _createnum, int _scale, int plus_attackpoint,
+             bool _isstartball, bool isClone);
   void SetSpriteSize(int size);
   void ApplySpriteRule(int code, int power);
 };

@@ -196,7 +196,7 @@ void GameUnitFactory::MakeRoomFor(const BoardUnitNeeds& needs, const zv::Node* c
 }
 
 template <class T>
-T* GameUnitFactory::Take(UnitPool pool, const char* folder, const std::string& name,
+T* GameUnitFactory::Take(UnitPool pool, const char* folder, std::string_view name,
                          zv::Vec3 position, bool pos_local, zv::Node* parent,
                          std::optional<float> world_rotation) {
   zv::Node* copy =
@@ -271,7 +271,7 @@ Item_Get* GameUnitFactory::CreateItem_Get(const std::string& fileName, zv::Vec3 
   return icon;
 }
 
-Ball* GameUnitFactory::TakeBall(const std::string& name, zv::Vec3 position, float rotation,
+Ball* GameUnitFactory::TakeBall(std::string_view name, zv::Vec3 position, float rotation,
                                 zv::Node* parent, bool pos_local) {
   return Take<Ball>(UnitPool::Ball, kBallFolder, name, position, pos_local, parent, rotation);
 }

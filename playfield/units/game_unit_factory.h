@@ -132,9 +132,9 @@ class GameUnitFactory : public Singleton<GameUnitFactory> {
   // Takes a copy and its unit component of type T, or logs the key once and gives null. Units
   // are turned to `world_rotation`; effects keep the turn the pool gives them.
   template <class T>
-  T* Take(UnitPool pool, const char* folder, const std::string& name, zv::Vec3 position,
+  T* Take(UnitPool pool, const char* folder, std::string_view name, zv::Vec3 position,
           bool pos_local, zv::Node* parent, std::optional<float> world_rotation);
   void FillPools(const std::vector<UnitPoolSpec>& specs);
-  Ball* TakeBall(const std::string& name, zv::Vec3 position, float rotation, zv::Node* parent,
+  Ball* TakeBall(std::string_view name, zv::Vec3 position, float rotation, zv::Node* parent,
                  bool pos_local);
 };

@@ -159,8 +159,19 @@ TEST_F(PoolTest, TheFirstFreeCopyIsFoundAsAWalkOverAllCopiesWouldFindIt) {
 
 TEST_F(PoolTest, MissingTemplatesUnmarkedObjectsAndUnknownKeysAreHandled) {
   EXPECT_FALSE(pools().CreatePool(kFolder, "NoSuchThing", 4));
-  EXPECT_EQ(pools().GetObject(kFolder, "NoSuchThing", {}, false, nullptr), nullptr);
-  EXPECT_EQ(pools().GetObject(kFolder, "NeverPooled", {}, false, nullptr), nullptr);
+  ASSERT_TRUE(pools().CreatePool(kFolder, kThing, 1));
+  // Each request finds its own pool, whichever was asked for before it.
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(pools().GetObject(kFolder, "NoSuchThing", {}, false, nullptr), nullptr);
+    EXPECT_EQ(pools().GetObject(kFolder, "NeverPooled", {}, false, nullptr), nullptr);
+    zv::Node* copy = Get(nullptr);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(pools().FreeCount(kFolder, "NoSuchThing", nullptr), 0);
+    pools().ReleaseObject(copy);
+    // The key is the joined text, however it is split.
+    EXPECT_EQ(pools().GetObject("Prefab", "Test/PoolThing", {}, false, nullptr), copy);
+    pools().ReleaseObject(copy);
+  }
   zv::Node* stray = Board("Stray");
   zv::Ref<zv::Node> ref(stray);
   pools().ReleaseObject(stray);  // no pool mark: destroyed
@@ -175,8 +186,15 @@ TEST_F(PoolTest, MissingTemplatesUnmarkedObjectsAndUnknownKeysAreHandled) {
   h.Step();
   EXPECT_TRUE(zv::Ref<zv::Node>(keep));  // the waiting ball survives a skin change
   EXPECT_EQ(balls.objectPools.count(std::string(kFolder) + "/" + kThing), 0u);
+  EXPECT_EQ(balls.GetObject(kFolder, kThing, {}, false, nullptr), nullptr);
   ASSERT_TRUE(balls.CreatePool(kFolder, kThing, 2));
   EXPECT_EQ(balls.LiveCount(kFolder, kThing), 2);
+  // Copies come from the pool made again, not from the one forgotten.
+  EXPECT_EQ(balls.FreeCount(kFolder, kThing, nullptr), 2);
+  zv::Node* fresh = balls.GetObject(kFolder, kThing, {}, false, nullptr);
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_NE(fresh, keep);
+  EXPECT_EQ(balls.FreeCount(kFolder, kThing, nullptr), 1);
 }
 
 TEST_F(PoolTest, ParkedCopiesOutliveTheSceneAndUsedOnesEndWithIt) {
