@@ -6,4 +6,5 @@
 enum GameKind : uint32_t {
   kPooledObjectKind = 1u << 16,
   kBrickKind = 1u << 17,
+  kBallKind = 1u << 18,
 };

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/game_kinds.h"
 #include "platform/engine/component.h"
 
 namespace zv {
@@ -31,6 +32,9 @@ enum class BallState {
 
 class Ball : public zv::Component {
  public:
+  static constexpr uint32_t kKind = kBallKind;
+  using KindClass = Ball;
+  Ball() { add_kind_bits(kKind); }
   static constexpr int NORMAL_BALL_ATTACK_POINT = 1;
   static constexpr int m_size_1 = 18, m_size_2 = 22, m_size_3 = 26, m_size_4 = 30;
   static constexpr float m_scale_1 = 1.0f, m_scale_2 = 1.25f, m_scale_3 = 1.5f, m_scale_4 = 1.75f;

@@ -272,9 +272,11 @@ void Brick::Update() {
   }
   is_img_playtime += zv::Engine::current().time().delta;
   const float f = std::clamp(is_img_playtime * 5.0f, 0.0f, 1.0f);
-  SetBodyColor(MoveTowards(GetSpritecolor(), is_img_ToColor, f));
+  // The body is looked up once: a colour change runs a dozen frames on each brick hit.
+  zv::Sprite* body = brickSprite.get();
+  if (body != nullptr) body->color = MoveTowards(body->color, is_img_ToColor, f);
   if (is_img_playtime * 5.0f > 1.0f) {
-    SetBodyColor(is_img_ToColor);
+    if (body != nullptr) body->color = is_img_ToColor;
     is_img_change = false;
   }
 }
