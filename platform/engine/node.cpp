@@ -95,70 +95,6 @@ void Node::PropagateActivation(bool now_active) {
 #pragma GCC push_options
 #pragma GCC optimize("no-tree-slp-vectorize")
 
-namespace {
-// The two passes a point makes through a chain. Each step does the general operations with
-// those that change no bit left out: a plain step (a scale of exactly 1, no turn) only moves;
-// in any other step an axis of unit scale is multiplied or divided by 1 all the same, which
-// changes no bit either and costs less than telling it apart. On the way up, `also` sees
-// every step that is not plain. Inlined into every use: called, a placement spent as much on
-// handing the point over as on the steps.
-template <class Pass, class Also>
-[[gnu::always_inline]] inline Vec3 GoUp(const Pass& pass, Vec3 p, Also&& also) {
-  float x = p.x, y = p.y, z = p.z;
-  for (const auto& step : pass) {
-    if (!step.plain) {
-      x *= step.scale.x;
-      y *= step.scale.y;
-      z *= step.scale.z;
-      if (step.turned) {
-        const float turned_x = x * step.cos - y * step.sin;
-        y = x * step.sin + y * step.cos;
-        x = turned_x;
-      }
-      also(step);
-    }
-    x += step.position.x;
-    y += step.position.y;
-    z += step.position.z;
-  }
-  return {x, y, z};
-}
-
-template <class Pass>
-[[gnu::always_inline]] inline Vec3 GoUp(const Pass& pass, Vec3 p) {
-  return GoUp(pass, p, [](const auto&) {});
-}
-
-template <class Pass>
-[[gnu::always_inline]] inline Vec3 GoDown(const Pass& pass, Vec3 p) {
-  float x = p.x, y = p.y, z = p.z;
-  for (const auto& step : pass) {
-    x -= step.position.x;
-    y -= step.position.y;
-    z -= step.position.z;
-    if (step.plain) continue;
-    if (step.turned) {
-      const float turned_x = x * step.cos_back - y * step.sin_back;
-      y = x * step.sin_back + y * step.cos_back;
-      x = turned_x;
-    }
-    x /= step.divisor.x;
-    y /= step.divisor.y;
-    z /= step.divisor.z;
-  }
-  return {x, y, z};
-}
-
-// A pass as the pointers that bound it: a placement walks it without working out its length.
-template <class Step>
-struct StepRange {
-  const Step* first;
-  const Step* last;
-  const Step* begin() const { return first; }
-  const Step* end() const { return last; }
-};
-}  // namespace
-
 Vec3 Node::TransformPoint(Vec3 local) const {
   return GoUp(UpPass(), local);
 }
@@ -172,36 +108,17 @@ void Node::set_position(Vec3 world) {
   set_local_position(parent_ != nullptr ? parent_->InverseTransformPoint(world) : world);
 }
 
-namespace {
-// A placement the long way, by its definition. Out of line, so that the usual placement
-// below calls nothing and keeps no registers.
-[[gnu::noinline]] const Node::WorldPose& SetAndRead(Node& node, Vec3 world) {
-  node.set_position(world);
-  return node.world_pose();
+// A placement the long way, by its definition. Out of line, so that the usual placement calls
+// nothing and keeps no registers.
+[[gnu::noinline]] const Node::WorldPose& Node::PlaceTheLongWay(Vec3 world) {
+  set_position(world);
+  return world_pose();
 }
-}  // namespace
 
-const Node::WorldPose& Node::PlaceAt(Vec3 world) {
-  // The usual placement: a kept pose, whose turn and scale come from the parents and the
-  // node's own turn and scale, none of which a placement changes; the parents' chain current;
-  // no child to tell of the move, so that this calls nothing.
-  if (parent_ == nullptr || !pose_valid_ || !children_.empty() ||
-      parent_->chain_version_ != parent_->pose_version_)
-    return SetAndRead(*this, world);
-  const ChainStep* steps = parent_->chain_.data();
-  const ChainStep* up_end = steps + parent_->up_steps_;
-  local_position_ = GoDown(StepRange<ChainStep>{up_end, steps + parent_->chain_.size()}, world);
-  pose_.position = GoUp(StepRange<ChainStep>{steps, up_end}, local_position_);
-  if (pose_watcher_ == nullptr) {
-    // A kept pose has nothing stale below it, and there is no child: the move is only its
-    // new version.
-    ++pose_version_;
-  } else {
-    Moved();
-    subtree_stale_ = false;
-    pose_valid_ = true;
-  }
-  return pose_;
+[[gnu::noinline]] void Node::TellPlacement() {
+  Moved();
+  subtree_stale_ = false;
+  pose_valid_ = true;
 }
 
 // Out of line: inlined a few levels deep into a placement, the walk over the children left

@@ -94,7 +94,27 @@ class Node : public LiveObject {
   }
   // set_position(world) followed by world_pose(), bit for bit the same, in one pass down the
   // parents and one back up: for a node placed in the world and read again every frame.
-  const WorldPose& PlaceAt(Vec3 world);
+  // Inline: a landed ball is placed with it every frame.
+  const WorldPose& PlaceAt(Vec3 world) {
+    // The usual placement: a kept pose, whose turn and scale come from the parents and the
+    // node's own turn and scale, none of which a placement changes; the parents' chain
+    // current; no child to tell of the move.
+    if (parent_ == nullptr || !pose_valid_ || !children_.empty() ||
+        parent_->chain_version_ != parent_->pose_version_)
+      return PlaceTheLongWay(world);
+    const ChainStep* steps = parent_->chain_.data();
+    const ChainStep* up_end = steps + parent_->up_steps_;
+    local_position_ = GoDown(StepRange{up_end, steps + parent_->chain_.size()}, world);
+    pose_.position = GoUp(StepRange{steps, up_end}, local_position_);
+    if (pose_watcher_ == nullptr) {
+      // A kept pose has nothing stale below it and there is no child: the move is only its
+      // new version.
+      ++pose_version_;
+    } else {
+      TellPlacement();
+    }
+    return pose_;
+  }
   // Changes whenever the world pose may have changed: a reader that kept the pose along with
   // this number knows that the pose still holds while the number stays the same.
   const uint64_t& pose_version() const { return pose_version_; }
@@ -201,6 +221,31 @@ class Node : public LiveObject {
     return {chain_.data() + up_steps_, chain_.size() - up_steps_};
   }
   void BuildChain() const;
+  // The two passes a point makes through a chain. Each step does the general operations with
+  // those that change no bit left out: a plain step (a scale of exactly 1, no turn) only
+  // moves; in any other step an axis of unit scale is multiplied or divided by 1 all the same,
+  // which changes no bit either and costs less than telling it apart. On the way up, `also`
+  // sees every step that is not plain. Inlined into every use: called, a placement spent as
+  // much on handing the point over as on the steps.
+  template <class Pass, class Also>
+  [[gnu::always_inline]] static Vec3 GoUp(const Pass& pass, Vec3 p, Also&& also);
+  template <class Pass>
+  [[gnu::always_inline]] static Vec3 GoUp(const Pass& pass, Vec3 p) {
+    return GoUp(pass, p, [](const ChainStep&) {});
+  }
+  template <class Pass>
+  [[gnu::always_inline]] static Vec3 GoDown(const Pass& pass, Vec3 p);
+  // A pass as the pointers that bound it: a placement walks it without working out its length.
+  struct StepRange {
+    const ChainStep* first;
+    const ChainStep* last;
+    const ChainStep* begin() const { return first; }
+    const ChainStep* end() const { return last; }
+  };
+  // A placement the long way (set_position and world_pose), and the telling of a watched
+  // node's placement: out of line, so that the usual placement calls nothing.
+  const WorldPose& PlaceTheLongWay(Vec3 world);
+  void TellPlacement();
 
   Vec3 local_position_;
   Vec3 local_scale_{1.0f, 1.0f, 1.0f};
@@ -236,6 +281,48 @@ class Node : public LiveObject {
 #include "platform/engine/component.h"
 
 namespace zv {
+
+template <class Pass, class Also>
+inline Vec3 Node::GoUp(const Pass& pass, Vec3 p, Also&& also) {
+  float x = p.x, y = p.y, z = p.z;
+  for (const ChainStep& step : pass) {
+    if (!step.plain) {
+      x *= step.scale.x;
+      y *= step.scale.y;
+      z *= step.scale.z;
+      if (step.turned) {
+        const float turned_x = x * step.cos - y * step.sin;
+        y = x * step.sin + y * step.cos;
+        x = turned_x;
+      }
+      also(step);
+    }
+    x += step.position.x;
+    y += step.position.y;
+    z += step.position.z;
+  }
+  return {x, y, z};
+}
+
+template <class Pass>
+inline Vec3 Node::GoDown(const Pass& pass, Vec3 p) {
+  float x = p.x, y = p.y, z = p.z;
+  for (const ChainStep& step : pass) {
+    x -= step.position.x;
+    y -= step.position.y;
+    z -= step.position.z;
+    if (step.plain) continue;
+    if (step.turned) {
+      const float turned_x = x * step.cos_back - y * step.sin_back;
+      y = x * step.sin_back + y * step.cos_back;
+      x = turned_x;
+    }
+    x /= step.divisor.x;
+    y /= step.divisor.y;
+    z /= step.divisor.z;
+  }
+  return {x, y, z};
+}
 
 template <class T, class... Args>
 T* Node::AddComponent(Args&&... args) {
