@@ -272,13 +272,16 @@ void Brick::Update() {
   }
   is_img_playtime += zv::Engine::current().time().delta;
   const float f = std::clamp(is_img_playtime * 5.0f, 0.0f, 1.0f);
-  // The body is looked up once: a colour change runs a dozen frames on each brick hit.
+  // The body is looked up once: a colour change runs a dozen frames on each brick hit. The
+  // colours are read first, so that the step is worked on all four channels at once.
   zv::Sprite* body = brickSprite.get();
-  if (body != nullptr) body->color = MoveTowards(body->color, is_img_ToColor, f);
-  if (is_img_playtime * 5.0f > 1.0f) {
-    if (body != nullptr) body->color = is_img_ToColor;
-    is_img_change = false;
+  const zv::Color to = is_img_ToColor;
+  const bool done = is_img_playtime * 5.0f > 1.0f;
+  if (body != nullptr) {
+    const zv::Color from = body->color;
+    body->color = done ? to : MoveTowards(from, to, f);
   }
+  if (done) is_img_change = false;
 }
 
 void Brick::TurnChange(bool together_ani) {
