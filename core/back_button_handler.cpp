@@ -5,6 +5,11 @@
 #include "platform/engine/engine.h"
 
 void BackButtonHandler::Awake() {
+  if (acting_ && acting_.get() != this) {
+    set_enabled(false);  // not kept: it goes with its scene
+    return;
+  }
+  acting_ = this;
   node()->MarkPersistent();
 }
 

@@ -15,6 +15,8 @@ void Admgr_UMP::Awake() {
 void Admgr_UMP::Initialize(zv::ConsentServiceSettings settings) {
   if (service_) return;
   service_ = std::make_unique<zv::ConsentService>(std::move(settings));
+  service_->WhenAnswerQueued([this] { WakeUpdate(); });
+  WakeUpdate();
 }
 
 zv::ConsentFormTexts Admgr_UMP::FormTexts() {
@@ -27,11 +29,16 @@ zv::ConsentFormTexts Admgr_UMP::FormTexts() {
 }
 
 void Admgr_UMP::Update() {
-  if (!service_) return;
-  service_->Update(zv::Engine::current().time().unscaled_delta);
-  if (info_wait_left_ < 0.0f) return;
-  info_wait_left_ -= zv::Engine::current().time().unscaled_delta;
-  if (info_wait_left_ <= 0.0f) EndWithError("the consent information did not come in time");
+  if (service_) {
+    const float delta = zv::Engine::current().time().unscaled_delta;
+    service_->Update(delta);
+    if (info_wait_left_ >= 0.0f) {
+      info_wait_left_ -= delta;
+      if (info_wait_left_ <= 0.0f) EndWithError("the consent information did not come in time");
+    }
+  }
+  // Nothing queued and no wait running: leave the frame walk until one of them starts.
+  if ((!service_ || service_->idle()) && info_wait_left_ < 0.0f) RestUpdate();
 }
 
 void Admgr_UMP::EndWithError(const std::string& error) {
@@ -49,6 +56,7 @@ void Admgr_UMP::StartProcess() {
     return;
   }
   info_wait_left_ = kInfoUpdateWait;
+  WakeUpdate();
   service_->RequestInfoUpdate([this](std::optional<std::string> error) {
     if (m_init) return;  // given up meanwhile
     info_wait_left_ = -1.0f;

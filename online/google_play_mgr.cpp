@@ -32,6 +32,8 @@ void GooglePlayMgr::Awake() {
 void GooglePlayMgr::Initialize(zv::GamesServiceSettings settings, GamesIds ids) {
   if (service_) return;
   service_ = std::make_unique<zv::GamesService>(std::move(settings));
+  service_->WhenAnswerQueued([this] { WakeUpdate(); });
+  WakeUpdate();
   ids_ = std::move(ids);
 }
 
@@ -45,10 +47,18 @@ bool GooglePlayMgr::ServiceReady(const char* operation) {
 }
 
 void GooglePlayMgr::Update() {
-  if (!service_) return;
-  service_->Update(zv::Engine::current().time().unscaled_delta);
-  if (operation_left_ < 0.0f) return;
-  operation_left_ -= zv::Engine::current().time().unscaled_delta;
+  if (!service_) {
+    RestUpdate();  // until Initialize
+    return;
+  }
+  const float delta = zv::Engine::current().time().unscaled_delta;
+  service_->Update(delta);
+  if (operation_left_ < 0.0f) {
+    // Nothing queued and no cloud operation running: leave the frame walk until one starts.
+    if (service_->idle()) RestUpdate();
+    return;
+  }
+  operation_left_ -= delta;
   if (operation_left_ > 0.0f) return;
   // No answer in time: the operation has failed; a late answer is ignored.
   spdlog::warn("games service: the cloud {} timed out", reading_ ? "read" : "write");
@@ -142,6 +152,7 @@ void GooglePlayMgr::LoadFromCloud() {
   loaded_data_.clear();
   reading_ = true;
   operation_left_ = kCloudTimeoutSeconds;
+  WakeUpdate();
   const int operation = ++operation_;
   service_->OpenSavedGame(m_saveFileName, [this, operation](zv::ServiceStatus status,
                                                             zv::SavedGameMetadata game) {
@@ -180,6 +191,7 @@ void GooglePlayMgr::SaveToCloud(const std::string& dataToSave) {
   last_save_failed_ = false;
   reading_ = false;
   operation_left_ = kCloudTimeoutSeconds;
+  WakeUpdate();
   const int operation = ++operation_;
   service_->OpenSavedGame(
       m_saveFileName, [this, operation](zv::ServiceStatus status, zv::SavedGameMetadata game) {

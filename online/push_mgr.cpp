@@ -16,6 +16,8 @@ void PushMgr::Awake() {
 
 void PushMgr::Update() {
   if (service_) service_->Update(zv::Engine::current().time().unscaled_delta);
+  // Nothing queued: leave the frame walk until an answer is.
+  if (!service_ || service_->idle()) RestUpdate();
 }
 
 zv::PermissionAnswer PushMgr::RequestPermission(std::function<void()> granted,
@@ -26,6 +28,8 @@ zv::PermissionAnswer PushMgr::RequestPermission(std::function<void()> granted,
 
 void PushMgr::Initialize(zv::NotificationSettings settings, std::string korean_title) {
   service_ = std::make_unique<zv::NotificationService>(std::move(settings));
+  service_->WhenAnswerQueued([this] { WakeUpdate(); });
+  WakeUpdate();
   korean_title_ = std::move(korean_title);
 }
 

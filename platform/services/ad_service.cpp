@@ -237,7 +237,7 @@ void AdService::Finish(bool earned) {
   if (ad->on_closed) ad->on_closed();
 }
 
-void AdService::Update(float unscaled_delta) {
+void AdService::UpdateBusy(float unscaled_delta) {
   answers_.Advance(unscaled_delta);
 
   if (!showing_) return;

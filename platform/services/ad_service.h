@@ -92,7 +92,9 @@ class AdService {
   void Destroy(FullScreenAd& ad);
 
   // Delivers due answers and runs the showing advert's countdown (real time).
-  void Update(float unscaled_delta);
+  void Update(float unscaled_delta) {
+    if (!answers_.empty() || showing_) UpdateBusy(unscaled_delta);
+  }
 
   bool showing() const { return static_cast<bool>(showing_); }
   AdKind showing_kind() const;
@@ -100,6 +102,7 @@ class AdService {
   void Dismiss();
 
  private:
+  void UpdateBusy(float unscaled_delta);
   void Trace(const char* step, AdKind kind, int id, const std::string& detail = {});
   void Finish(bool earned);
   void SyncOverlay();

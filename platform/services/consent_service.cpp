@@ -135,8 +135,4 @@ void ConsentService::ShowForm(const ConsentFormTexts& texts, Answer answer) {
             {0.45f, 0.47f, 0.55f, 1.0f}, [dismiss] { dismiss(false); });
 }
 
-void ConsentService::Update(float unscaled_delta) {
-  answers_.Advance(unscaled_delta);
-}
-
 }  // namespace zv

@@ -58,7 +58,13 @@ class ConsentService {
   bool form_open() const;
   int forms_shown() const { return forms_shown_; }
 
-  void Update(float unscaled_delta);
+  void Update(float unscaled_delta) { answers_.Advance(unscaled_delta); }
+  // Nothing queued: Update has nothing to do until an answer is queued, which `on_queued` is
+  // told of.
+  bool idle() const { return answers_.empty(); }
+  void WhenAnswerQueued(std::function<void()> on_queued) {
+    answers_.WhenQueued(std::move(on_queued));
+  }
 
  private:
   void ShowForm(const ConsentFormTexts& texts, Answer answer);

@@ -10,7 +10,11 @@ class DelayedAnswers {
  public:
   void After(float seconds, std::function<void()> deliver) {
     pending_.push_back({seconds, std::move(deliver)});
+    if (on_queued_) on_queued_();
   }
+  // Told of each answer queued: an owner that stops calling Advance while nothing is queued
+  // starts again.
+  void WhenQueued(std::function<void()> on_queued) { on_queued_ = std::move(on_queued); }
   // Delivers every answer whose delay has passed; one may queue more, which wait their turn.
   // Inline for the frames with nothing queued, which are most.
   void Advance(float seconds) {
@@ -26,6 +30,7 @@ class DelayedAnswers {
     std::function<void()> deliver;
   };
   std::vector<Pending> pending_;
+  std::function<void()> on_queued_;
 };
 
 }  // namespace zv

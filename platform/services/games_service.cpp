@@ -35,10 +35,6 @@ void GamesService::After(std::function<void()> deliver, bool cloud) {
   answers_.After(settings_.answer_seconds, std::move(deliver));
 }
 
-void GamesService::Update(float unscaled_delta) {
-  answers_.Advance(unscaled_delta);
-}
-
 void GamesService::AuthenticateAuto(std::function<void(ServiceStatus)> answer) {
   AuthenticateManual(std::move(answer));
 }

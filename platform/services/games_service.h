@@ -76,7 +76,13 @@ class GamesService {
   void CommitUpdate(const SavedGameMetadata& game, std::vector<uint8_t> bytes,
                     double played_seconds, std::function<void(ServiceStatus)> answer);
 
-  void Update(float unscaled_delta);
+  void Update(float unscaled_delta) { answers_.Advance(unscaled_delta); }
+  // Nothing queued: Update has nothing to do until an answer is queued, which `on_queued` is
+  // told of.
+  bool idle() const { return answers_.empty(); }
+  void WhenAnswerQueued(std::function<void()> on_queued) {
+    answers_.WhenQueued(std::move(on_queued));
+  }
 
   std::filesystem::path cloud_dir() const;
 

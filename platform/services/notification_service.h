@@ -63,6 +63,12 @@ class NotificationService {
   // callbacks runs (from Update) with the player's answer, which is then kept.
   PermissionAnswer RequestPermission(std::function<void()> granted, std::function<void()> refused);
   void Update(float unscaled_delta) { answers_.Advance(unscaled_delta); }
+  // Nothing queued: Update has nothing to do until an answer is queued, which `on_queued` is
+  // told of.
+  bool idle() const { return answers_.empty(); }
+  void WhenAnswerQueued(std::function<void()> on_queued) {
+    answers_.WhenQueued(std::move(on_queued));
+  }
   // Another answer for the next request (tests).
   void SetPermission(std::string permission) { settings_.permission = std::move(permission); }
 

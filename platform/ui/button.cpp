@@ -102,6 +102,7 @@ void Button::SetEnabled(bool enabled) {
 void Button::OnPressed(bool pressed) {
   if (pressed && scale_factor_ == 1.0f) base_scale_ = node()->local_scale();
   held_ = pressed && !disabled;
+  if (held_) WakeUpdate();
   if (tint) ApplyTint();
 }
 
@@ -115,6 +116,11 @@ void Button::ApplyTint() {
 }
 
 void Button::Update() {
+  // Released and at full size: nothing to do, whatever pressed_scale becomes, until a press.
+  if (!held_ && scale_factor_ == 1.0f) {
+    RestUpdate();
+    return;
+  }
   if (pressed_scale == 1.0f) return;
   const float goal = held_ ? pressed_scale : 1.0f;
   if (scale_factor_ == goal) return;

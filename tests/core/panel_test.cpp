@@ -153,6 +153,18 @@ TEST_F(PanelTest, TheBackKeyClosesTheTopPanelAndLeavesTheOthersAlone) {
   EXPECT_FALSE(a->isOpened);
 }
 
+TEST_F(PanelTest, OneBackKeyClosesOnePanelAfterTheHandlersSceneIsLoadedAgain) {
+  ASSERT_TRUE(h.Start("PanelTest"));  // brings a second handler; the first one is kept
+  h.Step();
+  ReportingPanel* a = Open("A");
+  ReportingPanel* b = Open("B");
+  BackKey();
+  EXPECT_FALSE(b->isOpened);
+  EXPECT_TRUE(a->isOpened);
+  BackKey();
+  EXPECT_FALSE(a->isOpened);
+}
+
 TEST_F(PanelTest, APanelDestroyedWithItsSceneLeavesTheStackAndTheAppQuitClosesNothing) {
   ReportingPanel* a = Open("A");
   ASSERT_TRUE(a);

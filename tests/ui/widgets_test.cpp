@@ -143,6 +143,21 @@ TEST_F(Widgets, ButtonShrinksWhileHeldAndComesBack) {
   EXPECT_NEAR(b->node()->local_scale().x, 1.0f, 1e-4f);
 }
 
+// A released button at full size leaves the frame walk; a later press must still shrink it.
+TEST_F(Widgets, AnIdleButtonShrinksAgainOnTheNextPress) {
+  auto* b = MakeSprite(root, "test_red", {0, 0}, 100, 100)->node()->AddComponent<zv::Button>();
+  b->pressed_scale = 0.9f;
+  for (int press = 0; press < 2; ++press) {
+    Step(30);  // idle
+    engine->input().QueuePointer(zv::PointerPhase::Down, {0, 0});
+    Step(20);
+    EXPECT_NEAR(b->node()->local_scale().x, 0.9f, 1e-4f) << press;
+    engine->input().QueuePointer(zv::PointerPhase::Up, {0, 0});
+    Step(20);
+    EXPECT_NEAR(b->node()->local_scale().x, 1.0f, 1e-4f) << press;
+  }
+}
+
 TEST_F(Widgets, TogglesFlipAndAGroupKeepsOneOn) {
   std::vector<zv::Toggle*> radio;
   std::vector<int> changes(3, 0);
