@@ -5,6 +5,7 @@
 // OnApplicationPause / OnApplicationFocus on window events, OnDestroy when destroyed.
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "platform/engine/json.h"
 #include "platform/engine/object_ref.h"
@@ -82,6 +83,25 @@ class Component : public LiveObject {
   virtual void Update() { update_unused_ = true; }
   virtual void LateUpdate() { late_update_unused_ = true; }
 
+  // Which of the per-frame hooks and Start the class T overrides, known where the component
+  // is made (every component is made by Node::AddComponent<T>, T its own class): a pooled copy
+  // taken the first time then joins only the walks it has work in, instead of joining all and
+  // being dropped on its first visit. An override must be public (a private or protected one
+  // is an error here, not a silent skip).
+  template <class T>
+  static constexpr bool kOwnUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+  template <class T>
+  static constexpr bool kOwnLateUpdate =
+      !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+  template <class T>
+  static constexpr bool kOwnStart = !std::is_same_v<decltype(&T::Start), void (Component::*)()>;
+  template <class T>
+  void KnowHooks() {
+    update_unused_ = !kOwnUpdate<T>;
+    late_update_unused_ = !kOwnLateUpdate<T>;
+    own_start_ = kOwnStart<T>;
+  }
+
   Node* node_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
@@ -91,11 +111,13 @@ class Component : public LiveObject {
   bool late_update_unused_ = false;
   bool update_resting_ = false;
   bool late_update_resting_ = false;
-  uint64_t sequence_ = 0;            // creation order
-  size_t enabled_slot_ = 0;          // where EnabledComponents keeps it while it is enabled
-  uint32_t live_slots_[2] = {0, 0};  // where it was last seen in the Update and LateUpdate walks
-  int live_order_ = 0;               // its execution order when it was enabled
-  uint32_t routines_owned_ = 0;      // the runner's tasks it owns, finished ones until swept
+  bool own_start_ = true;             // its class overrides Start, so its first walk has to call it
+  uint64_t sequence_ = 0;             // creation order
+  size_t enabled_slot_ = 0;           // where EnabledComponents keeps it while it is enabled
+  uint32_t live_slots_[2] = {0, 0};   // where it was last seen in the Update and LateUpdate walks
+  bool in_walk_[2] = {false, false};  // whether it is in the Update and the LateUpdate walk
+  int live_order_ = 0;                // its execution order when it was enabled
+  uint32_t routines_owned_ = 0;       // the runner's tasks it owns, finished ones until swept
   uint32_t kind_bits_ = 0;
 
   void SetResting(bool late, bool resting);

@@ -73,7 +73,11 @@ void Engine::AddLive(Component* component) {
   component->update_resting_ = false;
   component->late_update_resting_ = false;
   live_.Add(component);
-  if (!component->update_unused_) updating_.Add(component, order);
+  // A component that has not started yet and has a Start of its own is visited in its first
+  // Update walk for it, Update or not.
+  if (!component->update_unused_ || (!component->started_ && component->own_start_)) {
+    updating_.Add(component, order);
+  }
   if (!component->late_update_unused_) late_updating_.Add(component, order);
 }
 
@@ -95,15 +99,8 @@ void Engine::SetResting(Component* component, bool late, bool resting) {
 void Engine::RemoveLive(Component* component) {
   const int order = component->live_order_;
   live_.Remove(component);
-  // An enabled component is in a walk's set unless it has no such hook or rests in it (see
-  // AddLive, SetResting and the walks' keep test): most pooled components have neither hook,
-  // and looking for them in vain costs a search each.
-  if (!component->update_unused_ && !component->update_resting_) {
-    updating_.Remove(component, order);
-  }
-  if (!component->late_update_unused_ && !component->late_update_resting_) {
-    late_updating_.Remove(component, order);
-  }
+  updating_.Remove(component, order);
+  late_updating_.Remove(component, order);
 }
 
 void Engine::ActivateComponent(Component* component) {

@@ -31,6 +31,7 @@ LiveSet::Order* LiveSet::LookUpOrder(int order, bool make) {
 }
 
 void LiveSet::Add(Component* component, int order) {
+  Member(component) = true;
   Order& entry = *FindOrder(order, true);
   List& list = entry.slots;
   uint32_t& hint = SlotHint(component);
@@ -54,7 +55,8 @@ void LiveSet::Add(Component* component, int order) {
   list[at].component = component;
 }
 
-void LiveSet::Remove(Component* component, int order) {
+void LiveSet::RemoveMember(Component* component, int order) {
+  Member(component) = false;
   if (!joining_.empty()) {
     std::erase_if(joining_, [component](const auto& j) { return j.first == component; });
   }

@@ -20,7 +20,9 @@ class LiveSet {
   explicit LiveSet(int which) : which_(which) {}
   void Add(Component* component, int order);
   // Nothing when it is not in the set.
-  void Remove(Component* component, int order);
+  void Remove(Component* component, int order) {
+    if (Member(component)) RemoveMember(component, order);
+  }
   // Visits each member once; visit may add and remove members, and destroy them. A member
   // still there after its visit leaves the set when keep(member) is false.
   template <class Visit, class Keep>
@@ -58,6 +60,9 @@ class LiveSet {
   // Where the component's slot was in its list: right unless the list has changed since, which
   // the slot's sequence tells.
   uint32_t& SlotHint(Component* component) const { return component->live_slots_[which_]; }
+  // Set from its Add to its removal (Remove, or a walk's keep test), its joining included.
+  bool& Member(Component* component) const { return component->in_walk_[which_]; }
+  void RemoveMember(Component* component, int order);
 
   int which_;
   Order* found_ = nullptr;
@@ -84,6 +89,7 @@ void LiveSet::ForEach(Visit&& visit, Keep&& keep) {
       visit(c);
       // Still in its slot, so not destroyed: keep may look at it.
       if (list[i].component == c && !keep(c)) {
+        Member(c) = false;
         list[i].component = nullptr;
         ++entry.holes;
         needs_compact_ = true;

@@ -327,7 +327,9 @@ inline Vec3 Node::GoDown(const Pass& pass, Vec3 p) {
 template <class T, class... Args>
 T* Node::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>);
-  return static_cast<T*>(AttachComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+  auto made = std::make_unique<T>(std::forward<Args>(args)...);
+  made->template KnowHooks<T>();
+  return static_cast<T*>(AttachComponent(std::move(made)));
 }
 
 // A component class that owns a kind bit (a `static constexpr uint32_t kKind` set in its

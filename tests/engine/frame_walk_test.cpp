@@ -170,6 +170,54 @@ TEST(FrameWalk, AComponentWhoseOrderChangedLeavesTheWalkItJoined) {
   EXPECT_EQ(hidden->updates, 1);
 }
 
+// Components that override some of Start, Update and LateUpdate, and log what is called.
+struct StartOnly : Component {
+  std::vector<std::string>* log = nullptr;
+  bool destroy_self = false;
+  void Start() override {
+    log->push_back("StartOnly:Start");
+    if (destroy_self) Node::DestroyImmediate(node());
+  }
+};
+struct UpdateOnly : Component {
+  std::vector<std::string>* log = nullptr;
+  void Update() override { log->push_back("UpdateOnly:Update"); }
+};
+struct LateWithStart : Component {
+  std::vector<std::string>* log = nullptr;
+  void Start() override { log->push_back("LateWithStart:Start"); }
+  void LateUpdate() override { log->push_back("LateWithStart:LateUpdate"); }
+};
+struct NoHooks : Component {};
+
+TEST(FrameWalk, StartComesInTheFirstUpdateWalkWhateverHooksAClassHas) {
+  // Made and parked at once, as a pool fills, then shown: a Start of its own still comes in
+  // the Update walk in creation order, ahead of a later component's Update, once.
+  for (bool parked : {false, true}) {
+    SCOPED_TRACE(parked ? "parked first" : "shown at once");
+    Fixture f;
+    Node* root = f.engine.scenes().active().CreateRoot("copy");
+    root->AddComponent<NoHooks>();
+    auto* late = root->CreateChild("late")->AddComponent<LateWithStart>();
+    auto* start = root->CreateChild("start")->AddComponent<StartOnly>();
+    auto* update = root->CreateChild("update")->AddComponent<UpdateOnly>();
+    auto* doomed = root->CreateChild("doomed")->AddComponent<StartOnly>();
+    late->log = start->log = update->log = doomed->log = &f.log;
+    doomed->destroy_self = true;  // gone in its own Start, in the middle of the walk
+    if (parked) {
+      root->SetActive(false);
+      f.Step();
+      root->SetActive(true);
+    }
+    EXPECT_EQ(f.Step(), (Log{"LateWithStart:Start", "StartOnly:Start", "UpdateOnly:Update",
+                             "StartOnly:Start", "LateWithStart:LateUpdate"}));
+    EXPECT_EQ(f.Step(), (Log{"UpdateOnly:Update", "LateWithStart:LateUpdate"}));
+    root->SetActive(false);
+    root->SetActive(true);
+    EXPECT_EQ(f.Step(), (Log{"UpdateOnly:Update", "LateWithStart:LateUpdate"}));
+  }
+}
+
 // Components with per-frame work, switched, rested, woken and destroyed at random, some of it
 // from inside the walks: a walk visits exactly the members that are enabled and awake, each
 // once, and never one that has gone (the sanitizers catch a visit to freed memory).
