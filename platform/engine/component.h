@@ -96,10 +96,15 @@ class Component : public LiveObject {
   template <class T>
   static constexpr bool kOwnStart = !std::is_same_v<decltype(&T::Start), void (Component::*)()>;
   template <class T>
+  static constexpr bool kOwnWindowHooks =
+      !std::is_same_v<decltype(&T::OnApplicationPause), void (Component::*)(bool)> ||
+      !std::is_same_v<decltype(&T::OnApplicationFocus), void (Component::*)(bool)>;
+  template <class T>
   void KnowHooks() {
     update_unused_ = !kOwnUpdate<T>;
     late_update_unused_ = !kOwnLateUpdate<T>;
     own_start_ = kOwnStart<T>;
+    hears_window_ = kOwnWindowHooks<T>;
   }
 
   Node* node_ = nullptr;
@@ -111,10 +116,11 @@ class Component : public LiveObject {
   bool late_update_unused_ = false;
   bool update_resting_ = false;
   bool late_update_resting_ = false;
-  bool own_start_ = true;             // its class overrides Start, so its first walk has to call it
-  uint64_t sequence_ = 0;             // creation order
-  size_t enabled_slot_ = 0;           // where EnabledComponents keeps it while it is enabled
-  uint32_t live_slots_[2] = {0, 0};   // where it was last seen in the Update and LateUpdate walks
+  bool hears_window_ = true;         // its class overrides OnApplicationPause or OnApplicationFocus
+  bool own_start_ = true;            // its class overrides Start, so its first walk has to call it
+  uint64_t sequence_ = 0;            // creation order
+  size_t enabled_slot_ = 0;          // where EnabledComponents keeps it while it is enabled
+  uint32_t live_slots_[2] = {0, 0};  // where it was last seen in the Update and LateUpdate walks
   bool in_walk_[2] = {false, false};  // whether it is in the Update and the LateUpdate walk
   int live_order_ = 0;                // its execution order when it was enabled
   uint32_t routines_owned_ = 0;       // the runner's tasks it owns, finished ones until swept

@@ -1,7 +1,8 @@
 #pragma once
-// Every enabled component (OnEnable delivered, no OnDisable since), in no order: a pooled copy
-// taken and parked enables and disables its components thousands of times a volley, and here
-// each costs a push or a swap. The rare walk over all of them (window pause and focus) sorts
+// Enabled components (OnEnable delivered, no OnDisable since), in no order; the engine keeps
+// here those whose class hears of window pause or focus. A pooled copy taken and parked
+// enables and disables its components thousands of times a volley, and here each costs a push
+// or a swap. The rare walk over all of them (window pause and focus) sorts
 // them into execution order first, then keeps the frame walks' rules: a member added during
 // the walk is visited when it comes later in the order, one removed before its turn is not.
 #include <cstdint>

@@ -67,18 +67,19 @@ void Engine::OnComponentDetached(Component* component) {
 }
 
 void Engine::AddLive(Component* component) {
+  component->update_resting_ = false;
+  component->late_update_resting_ = false;
+  if (component->hears_window_) live_.Add(component);
+  // A component that has not started yet and has a Start of its own is visited in its first
+  // Update walk for it, Update or not.
+  const bool update = !component->update_unused_ || (!component->started_ && component->own_start_);
+  const bool late = !component->late_update_unused_;
+  if (!update && !late) return;  // most of a pooled copy's components
   // Kept, so that it leaves the lists it joined even if its order has changed since.
   const int order = component->execution_order();
   component->live_order_ = order;
-  component->update_resting_ = false;
-  component->late_update_resting_ = false;
-  live_.Add(component);
-  // A component that has not started yet and has a Start of its own is visited in its first
-  // Update walk for it, Update or not.
-  if (!component->update_unused_ || (!component->started_ && component->own_start_)) {
-    updating_.Add(component, order);
-  }
-  if (!component->late_update_unused_) late_updating_.Add(component, order);
+  if (update) updating_.Add(component, order);
+  if (late) late_updating_.Add(component, order);
 }
 
 void Engine::SetResting(Component* component, bool late, bool resting) {
@@ -98,7 +99,7 @@ void Engine::SetResting(Component* component, bool late, bool resting) {
 
 void Engine::RemoveLive(Component* component) {
   const int order = component->live_order_;
-  live_.Remove(component);
+  if (component->hears_window_) live_.Remove(component);
   updating_.Remove(component, order);
   late_updating_.Remove(component, order);
 }

@@ -123,9 +123,9 @@ class Engine {
   bool render_this_frame_ = true;
   bool quit_requested_ = false;
 
-  // The enabled components; of them, the ones an Update walk and a LateUpdate walk visit: a
-  // component leaves those once it is seen to have no such hook, so a frame walks only the
-  // components with per-frame work.
+  // The enabled components that hear of window pause and focus; and the ones an Update walk
+  // and a LateUpdate walk visit, those whose class has such a hook (or a Start still to run)
+  // and that do not rest in it, so a frame walks only the components with per-frame work.
   void AddLive(Component* component);
   void RemoveLive(Component* component);
   EnabledComponents live_;

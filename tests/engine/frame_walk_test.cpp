@@ -374,5 +374,26 @@ TEST(FrameWalk, PauseReachesEnabledComponentsInOrderWhileTheyComeAndGo) {
                         "joiner:resumed", "late:resumed"}));
 }
 
+// Hears focus alone; its pooled copy is parked and shown again before it is told.
+struct Focusable : Component {
+  std::vector<std::string>* log = nullptr;
+  void OnApplicationFocus(bool focused) override {
+    log->push_back(focused ? "focused" : "unfocused");
+  }
+};
+
+TEST(FrameWalk, FocusReachesAComponentWhoseClassHearsOnlyFocus) {
+  Fixture f;
+  Node* copy = f.engine.scenes().active().CreateRoot("copy");
+  copy->AddComponent<NoHooks>();
+  copy->AddComponent<Focusable>()->log = &f.log;
+  copy->SetActive(false);
+  f.engine.SendApplicationFocus(false);
+  copy->SetActive(true);
+  f.engine.SendApplicationFocus(true);
+  f.engine.SendApplicationPause(true);
+  EXPECT_EQ(f.log, Log{"focused"});
+}
+
 }  // namespace
 }  // namespace zv
