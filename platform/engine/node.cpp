@@ -40,6 +40,9 @@ Node::~Node() {
 void Node::BeginDestroy() {
   if (destroying_) return;
   destroying_ = true;
+  // Find passes over a node being destroyed. Its parent's chain is told once, at the top of
+  // the destroyed tree; the nodes below are going anyway.
+  if (parent_ != nullptr && !parent_->destroying_) parent_->TreeChanged();
   Engine* engine = Engine::current_or_null();
   for (auto& child : children_) {
     if (child != nullptr) child->BeginDestroy();
@@ -217,6 +220,7 @@ void Node::SetSiblingIndex(int index) {
   siblings.insert(siblings.begin() + index, std::move(moved));
   for (int i = std::min(from, index); i <= std::max(from, index); ++i)
     siblings[i]->slot_ = static_cast<size_t>(i);
+  parent_->TreeChanged();
 }
 
 Node* Node::CreateChild(std::string name) {
@@ -224,7 +228,12 @@ Node* Node::CreateChild(std::string name) {
   Node* child = children_.back().get();
   child->parent_ = this;
   child->slot_ = children_.size() - 1;
+  TreeChanged();
   return child;
+}
+
+void Node::TreeChanged() {
+  for (Node* n = this; n != nullptr; n = n->parent_) ++n->tree_version_;
 }
 
 void Node::Vacate(size_t slot) {
@@ -259,6 +268,7 @@ std::unique_ptr<Node> Node::DetachFromParent() {
     if (slot_ >= siblings.size() || siblings[slot_].get() != this) return nullptr;
     auto owned = std::move(siblings[slot_]);
     parent_->Vacate(slot_);
+    parent_->TreeChanged();
     parent_ = nullptr;
     Moved();
     return owned;
@@ -282,6 +292,7 @@ void Node::SetParent(Node* new_parent, bool keep_world) {
     Moved();
     new_parent->children_.push_back(std::move(owned));
     slot_ = new_parent->children_.size() - 1;
+    new_parent->TreeChanged();
   } else {
     Scene* target = old_scene;
     if (target == nullptr && Engine::current_or_null() != nullptr) {

@@ -35,7 +35,10 @@ class Node : public LiveObject {
   ~Node() override;
 
   const std::string& name() const { return name_; }
-  void set_name(std::string name) { name_ = std::move(name); }
+  void set_name(std::string name) {
+    name_ = std::move(name);
+    if (parent_ != nullptr) parent_->TreeChanged();
+  }
 
   // Active flag of this node alone, and whether it and all its parents are active.
   bool active_self() const { return active_; }
@@ -142,6 +145,11 @@ class Node : public LiveObject {
 
   // Resolves "a/b/c" under this node: each step is a direct child's name, first match.
   Node* Find(std::string_view path) const;
+  // Changes whenever what Find answers under this node may have changed: a child of it or of a
+  // node below it came, went, moved among its siblings, was renamed or began to be destroyed.
+  // A reader that kept an answer along with this number knows that it holds (and that the
+  // node it found is alive) while the number stays the same.
+  uint64_t tree_version() const { return tree_version_; }
   // Depth-first search for a descendant with the given name.
   Node* FindDeep(std::string_view name) const;
 
@@ -177,6 +185,8 @@ class Node : public LiveObject {
   // taking one of a pool's thousands of parked copies costs no shift of those after it.
   void Vacate(size_t slot);
   void CloseGaps() const;
+  // This node's children changed: it and every node above it get a new tree_version().
+  void TreeChanged();
   void BeginDestroy();
   // The local transform or the parent changed: this node's and every descendant's kept pose
   // is stale. A stale node's descendants are stale already, and nobody has read them since.
@@ -273,6 +283,7 @@ class Node : public LiveObject {
   mutable std::vector<std::unique_ptr<Node>> children_;
   mutable size_t vacant_ = 0;        // empty slots in children_
   mutable size_t first_vacant_ = 0;  // the lowest of them, while there are any
+  uint64_t tree_version_ = 0;
   std::vector<std::unique_ptr<Component>> components_;
 };
 

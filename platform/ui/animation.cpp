@@ -131,6 +131,7 @@ void Animation::Deserialize(FieldReader& f) {
 void Animation::AddClip(std::shared_ptr<const AnimationClip> clip) {
   if (!clip) return;
   AnimationState& s = states_[clip->name];
+  targets_clip_ = nullptr;  // a clip it replaces may leave its address to another
   s.name = clip->name;
   s.clip = std::move(clip);
   if (default_clip.empty()) default_clip = s.name;
@@ -280,11 +281,25 @@ void Animation::Advance(float delta) {
   }
 }
 
+Node* Animation::TrackTarget(const AnimationClip& clip, size_t track) {
+  Node* own = node();
+  if (targets_clip_ != &clip || targets_version_ != own->tree_version()) {
+    targets_.clear();
+    for (const auto& t : clip.tracks) targets_.push_back(t.path.empty() ? own : own->Find(t.path));
+    targets_clip_ = &clip;
+    targets_version_ = own->tree_version();
+  }
+  return targets_[track];
+}
+
 void Animation::Apply(const AnimationState& state, float time) {
   if (!state.clip) return;
-  for (const auto& track : state.clip->tracks) {
+  const AnimationClip& clip = *state.clip;
+  for (size_t i = 0; i < clip.tracks.size(); ++i) {
+    const AnimTrack& track = clip.tracks[i];
     if (track.keys.empty()) continue;
-    Node* target = track.path.empty() ? node() : node()->Find(track.path);
+    // Asked again for each track: one that shows or hides a node may change the tree.
+    Node* target = TrackTarget(clip, i);
     if (target == nullptr) continue;
     AnimKey v = track.keys.front();
     if (time >= track.keys.back().time) {

@@ -91,6 +91,13 @@ class Animation : public Component {
 
  private:
   void Apply(const AnimationState& state, float time);
+  // The node a track of the clip moves (null for none), as Find finds it. The answers for one
+  // clip are kept while the nodes under this one stay as they were: a track's path was looked
+  // up name by name every frame.
+  Node* TrackTarget(const AnimationClip& clip, size_t track);
+  const AnimationClip* targets_clip_ = nullptr;
+  uint64_t targets_version_ = 0;
+  std::vector<Node*> targets_;
   std::vector<std::pair<std::string, std::string>> pending_files_;
   std::map<std::string, AnimationState> states_;
   // False when no clip plays: a board's hundred resting bricks then cost a frame one test each

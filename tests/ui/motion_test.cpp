@@ -207,6 +207,79 @@ TEST_F(Motion, ARestartOnEnableClipStartsOverWhenShownAgain) {
   }
 }
 
+// Hides a node when it is itself hidden, as a handler may.
+struct DestroysOnDisable : zv::Component {
+  zv::Node* victim = nullptr;
+  void OnDisable() override {
+    if (victim != nullptr) zv::Node::DestroyImmediate(victim);
+    victim = nullptr;
+  }
+};
+
+// A track moves the node its path names now, whatever has happened to the tree since the last
+// frame, and never one that has gone (the sanitizers catch a write to freed memory).
+TEST_F(Motion, ATrackMovesWhatItsPathNamesThroughEveryChangeOfTheTree) {
+  auto* anim = target->AddComponent<zv::Animation>();
+  auto clip = std::make_shared<zv::AnimationClip>();
+  std::string error;
+  ASSERT_TRUE(zv::AnimationClip::FromJson(zv::Json::parse(R"({"name": "m", "wrap": "loop",
+      "tracks": [{"path": "Switch", "property": "active", "keys": [[0, 0]]},
+                 {"path": "A/B", "property": "position", "keys": [[0, 7, 7], [1, 7, 7]]}]})"),
+                                          *clip, error))
+      << error;
+  anim->play_automatically = false;
+  anim->AddClip(clip);
+  zv::Node* a = Add(target, "A");
+  Add(a, "B");
+  auto* hider = Add(target, "Switch")->AddComponent<DestroysOnDisable>();
+  zv::Node* away = Add(root, "Away");
+  std::vector<zv::Ref<zv::Node>> seen;  // every node that was ever called B
+  auto note = [&](zv::Node* n) {
+    seen.emplace_back(n);
+    return n;
+  };
+  note(a->Find("B"));
+  const std::vector<std::pair<const char*, std::function<void()>>> edits = {
+      {"nothing", [] {}},
+      {"an earlier sibling of the same name", [&] { note(Add(a, "B"))->SetSiblingIndex(0); }},
+      {"the found one renamed", [&] { a->Find("B")->set_name("C"); }},
+      {"a later one renamed", [&] { note(Add(a, "D"))->set_name("B"); }},
+      {"the found one moved away", [&] { a->Find("B")->SetParent(away); }},
+      {"one moved in", [&] { note(Add(away, "B"))->SetParent(a); }},
+      {"the found one destroyed", [&] { zv::Node::DestroyImmediate(a->Find("B")); }},
+      {"the found one destroyed later", [&] { zv::Node::Destroy(a->Find("B")); }},
+      {"the found one destroyed by the track before it",
+       [&] {
+         hider->node()->SetActive(true);
+         hider->victim = note(Add(a, "B"));
+       }},
+      {"its parent renamed",
+       [&] {
+         note(Add(a, "B"));
+         a->set_name("X");
+       }},
+      {"a new parent made", [&] { note(Add(Add(target, "A"), "B")); }},
+  };
+  ASSERT_TRUE(anim->Play("m"));
+  for (const auto& [name, edit] : edits) {
+    SCOPED_TRACE(name);
+    for (auto& n : seen) {
+      if (n) n->set_local_position({0, 0, 0});
+    }
+    edit();
+    zv::Node* doomed = hider->victim;
+    Step();
+    zv::Node* want = target->Find("A/B");
+    for (auto& n : seen) {
+      if (!n) continue;
+      EXPECT_EQ(n->local_position().x, n.get() == want ? 7.0f : 0.0f) << n->name();
+    }
+    if (doomed != nullptr) {
+      EXPECT_EQ(want, nullptr);
+    }
+  }
+}
+
 TEST_F(Motion, BadClipsAreRefusedWithAReason) {
   const char* bad[] = {
       R"({"tracks": []})",                                                         // no name
