@@ -55,6 +55,7 @@ void ParticleSystem::Awake() {
 
 void ParticleSystem::Play() {
   playing_ = true;
+  WakeLateUpdate();
   time_ = 0.0f;
   emit_carry_ = 0.0f;
   next_burst_ = 0;
@@ -92,17 +93,22 @@ void ParticleSystem::Emit(int count) {
 
 void ParticleSystem::LateUpdate() {
   Simulate(Engine::current().time().delta);
+  // Spent, it has nothing to do until the next Play: a pooled effect's system waits parked.
+  if (!IsAlive()) RestLateUpdate();
 }
 
 void ParticleSystem::Simulate(float dt) {
   if (dt < 0.0f) dt = 0.0f;
-  for (auto& p : particles_) {
+  // Moved and the spent ones dropped in one pass, in order.
+  size_t kept = 0;
+  for (Particle& p : particles_) {
     p.age += dt;
     p.vel += gravity * dt;
     p.pos += p.vel * dt;
     p.rotation += p.spin * dt;
+    if (!(p.age >= p.life)) particles_[kept++] = p;
   }
-  std::erase_if(particles_, [](const Particle& p) { return p.age >= p.life; });
+  particles_.resize(kept);
   if (!playing_) return;
   const float before = time_;
   time_ += dt;

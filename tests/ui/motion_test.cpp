@@ -340,6 +340,11 @@ TEST_F(Motion, LoopingParticlesKeepEmittingAndDraw) {
   p->Stop();
   Step(60);
   EXPECT_FALSE(p->IsAlive());
+  // Spent for a while, it runs again when played again.
+  Step(5);
+  p->Play();
+  Step(10);
+  EXPECT_GT(p->particle_count(), 5u);
 }
 
 }  // namespace
