@@ -357,21 +357,35 @@ bool SameBits(Vec3 a, Vec3 b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
+// A root and `count - 1` nodes, each under a node picked among those before it.
+std::vector<Node*> RandomTree(Engine& engine, Random& pick, int count) {
+  std::vector<Node*> nodes{engine.scenes().active().CreateRoot("root")};
+  for (int i = 1; i < count; ++i)
+    nodes.push_back(nodes[static_cast<size_t>(pick.Range(0, i))]->CreateChild("n"));
+  return nodes;
+}
+
+// A coordinate, turn or scale: half the time one of the values where roundings go wrong.
+float RandomValue(Random& pick) {
+  static constexpr float kEdgeValues[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.5f, 3.25f, 1e-7f, -640.0f};
+  return pick.Range(0, 2) == 0 ? kEdgeValues[pick.Range(0, 8)] : pick.Range(-50.0f, 50.0f);
+}
+
+// A scale factor, zeros of either sign among them; they stay far from overflow through a dozen
+// levels either way.
+float RandomScale(Random& pick) {
+  static constexpr float kScales[] = {0.0f, -0.0f, 1.0f, 1.0f, -1.0f, 0.5f, 2.0f, -0.25f};
+  return kScales[pick.Range(0, 8)];
+}
+
 // Random moves, turns, scales (signed zeros and zero among them) and reparenting over a small
 // tree, with reads in between: every kept pose must be what a fresh walk gives, to the bit.
 TEST(Node, KeptPosesMatchAFreshWalkToTheBitThroughRandomMoves) {
   Engine engine;
   Random pick(7);
-  std::vector<Node*> nodes{engine.scenes().active().CreateRoot("root")};
-  for (int i = 1; i < 12; ++i)
-    nodes.push_back(nodes[static_cast<size_t>(pick.Range(0, i))]->CreateChild("n"));
-  const float values[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.5f, 3.25f, 1e-7f, -640.0f};
-  auto value = [&] {
-    return pick.Range(0, 2) == 0 ? values[pick.Range(0, 8)] : pick.Range(-50.0f, 50.0f);
-  };
-  // Scales stay far from overflow through a dozen levels either way.
-  const float scales[] = {0.0f, -0.0f, 1.0f, 1.0f, -1.0f, 0.5f, 2.0f, -0.25f};
-  auto scale = [&] { return scales[pick.Range(0, 8)]; };
+  std::vector<Node*> nodes = RandomTree(engine, pick, 12);
+  auto value = [&] { return RandomValue(pick); };
+  auto scale = [&] { return RandomScale(pick); };
   for (int round = 0; round < 3000; ++round) {
     Node* n = nodes[static_cast<size_t>(pick.Range(0, static_cast<int>(nodes.size())))];
     SCOPED_TRACE(round);
@@ -460,16 +474,10 @@ TEST(Node, ZeroMovesOfEitherSignKeepTheBitsOfEveryPass) {
 TEST(Node, PlacingInTheWorldGivesTheBitsOfASetAndARead) {
   Engine engine;
   Random pick(11);
-  std::vector<Node*> nodes{engine.scenes().active().CreateRoot("root")};
-  for (int i = 1; i < 10; ++i)
-    nodes.push_back(nodes[static_cast<size_t>(pick.Range(0, i))]->CreateChild("n"));
+  std::vector<Node*> nodes = RandomTree(engine, pick, 10);
   auto any = [&] { return nodes[static_cast<size_t>(pick.Range(0, 10))]; };
-  const float values[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.5f, 3.25f, 1e-7f, -640.0f};
-  auto value = [&] {
-    return pick.Range(0, 2) == 0 ? values[pick.Range(0, 8)] : pick.Range(-50.0f, 50.0f);
-  };
-  const float scales[] = {0.0f, -0.0f, 1.0f, 1.0f, -1.0f, 0.5f, 2.0f, -0.25f};
-  auto scale = [&] { return scales[pick.Range(0, 8)]; };
+  auto value = [&] { return RandomValue(pick); };
+  auto scale = [&] { return RandomScale(pick); };
   auto expect_walked = [&](const Node* n, const Node::WorldPose& pose) {
     float turn = 0.0f + n->local_rotation();
     Vec2 lossy{1.0f * n->local_scale().x, 1.0f * n->local_scale().y};
