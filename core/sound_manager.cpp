@@ -242,12 +242,8 @@ bool SoundManager::PlayEffect_ver2(EffectType effectType, float delay) {
 }
 
 void SoundManager::Update() {
-  // Most frames have no window open: then a step only empties its list of finished ones.
-  if (NewplayingClips.empty() && NewplayingClips_item.empty()) {
-    NewplayingClips_remove.clear();
-    NewplayingClips_item_remove.clear();
-    return;
-  }
+  // Most frames have no window open; the lists of finished ones are always left empty.
+  if (NewplayingClips.empty() && NewplayingClips_item.empty()) return;
   const float dt = zv::Engine::current().time().delta;
   auto step = [dt](std::vector<newplayingClips>& open, std::vector<newplayingClips>& done) {
     for (auto& w : open) {
