@@ -219,10 +219,10 @@ void TextInput::Insert(const std::string& text) {
   const size_t from = all_selected_ ? 0 : caret_;
   const size_t to = all_selected_ ? value_.size() : caret_;
   all_selected_ = false;
-  const std::string kept = value_.substr(0, from) + value_.substr(to);
   std::string add = text;
   if (character_limit > 0) {
-    const size_t have = CodepointCount(kept);
+    // A selection is all of the text: what stays is either nothing or all of it.
+    const size_t have = from == to ? CodepointCount(value_) : 0;
     const size_t room = have < static_cast<size_t>(character_limit)
                             ? static_cast<size_t>(character_limit) - have
                             : 0;
