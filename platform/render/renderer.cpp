@@ -24,12 +24,12 @@ Uint8 ToByte(float v) {
 // (the viewport and the clip are kept in output pixels and stay as they are).
 void SoftwareCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* source,
                   const SDL_FRect& dest, double degrees, int flip) {
-  float sx = 1, sy = 1;
-  SDL_RenderGetScale(renderer, &sx, &sy);
   if (flip == SDL_FLIP_NONE && degrees == 0.0) {
     SDL_RenderCopyF(renderer, texture, source, &dest);
     return;
   }
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(renderer, &sx, &sy);
   const SDL_FRect pixels{dest.x * sx, dest.y * sy, dest.w * sx, dest.h * sy};
   SDL_RenderSetScale(renderer, 1.0f, 1.0f);
   SDL_RenderCopyExF(renderer, texture, source, &pixels, degrees, nullptr,
