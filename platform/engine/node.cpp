@@ -44,6 +44,8 @@ void Node::BeginDestroy() {
   // the destroyed tree; the nodes below are going anyway.
   if (parent_ != nullptr && !parent_->destroying_) parent_->TreeChanged();
   Engine* engine = Engine::current_or_null();
+  // Closed first: a hook below that reads the children would close them mid-walk.
+  if (vacant_ != 0) CloseGaps();
   for (auto& child : children_) {
     if (child != nullptr) child->BeginDestroy();
   }
@@ -87,6 +89,8 @@ void Node::PropagateActivation(bool now_active) {
       engine->DeactivateComponent(c);
     }
   }
+  // Closed first: a hook below that reads the children would close them mid-walk.
+  if (vacant_ != 0) CloseGaps();
   for (size_t i = 0; i < children_.size(); ++i) {
     Node* child = children_[i].get();
     if (child != nullptr && child->active_) child->PropagateActivation(now_active);

@@ -272,7 +272,7 @@ TEST(FrameWalk, RandomSwitchesRestsAndDestroysKeepEveryWalkExact) {
     };
     for (int i = 0; i < 40; ++i) make();
     auto live = [&](size_t i) { return all[i].get(); };
-    // One random change to a random component; returns whether it may have changed membership.
+    // One random change to a random component.
     auto poke = [&] {
       Walker* w = live(below(all.size()));
       if (w == nullptr) return;

@@ -378,6 +378,42 @@ float RandomScale(Random& pick) {
   return kScales[pick.Range(0, 8)];
 }
 
+// Reads the children of its node's parent whenever it is switched on or off or destroyed.
+struct SiblingReader : Component {
+  int* calls = nullptr;
+  void Read() {
+    if (calls == nullptr) return;  // switched on as it is added
+    ++*calls;
+    (void)node()->parent()->children();
+  }
+  void OnEnable() override { Read(); }
+  void OnDisable() override { Read(); }
+  void OnDestroy() override { Read(); }
+};
+
+// A child that left its parent leaves an empty slot; a hook that reads the children while the
+// parent switches or destroys them must not make the walk skip a sibling.
+TEST(Node, AHookReadingTheChildrenLetsTheWalkReachEverySibling) {
+  Engine engine;
+  Node* parent = engine.scenes().active().CreateRoot("parent");
+  Node* elsewhere = engine.scenes().active().CreateRoot("elsewhere");
+  int calls = 0;
+  for (int i = 0; i < 3; ++i)
+    parent->CreateChild("reader")->AddComponent<SiblingReader>()->calls = &calls;
+  // Switched off, on, then destroyed (each reader is switched off and destroyed there).
+  const int expected[] = {3, 3, 6};
+  for (int step = 0; step < 3; ++step) {
+    Node* leaving = parent->CreateChild("leaving");
+    leaving->SetSiblingIndex(0);
+    leaving->SetParent(elsewhere);
+    calls = 0;
+    if (step == 0) parent->SetActive(false);
+    if (step == 1) parent->SetActive(true);
+    if (step == 2) Node::DestroyImmediate(parent);
+    EXPECT_EQ(calls, expected[step]) << "step " << step;
+  }
+}
+
 // Random moves, turns, scales (signed zeros and zero among them) and reparenting over a small
 // tree, with reads in between: every kept pose must be what a fresh walk gives, to the bit.
 TEST(Node, KeptPosesMatchAFreshWalkToTheBitThroughRandomMoves) {
