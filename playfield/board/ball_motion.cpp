@@ -141,8 +141,10 @@ zv::Vec3 FlyableDirection(zv::Vec3 r, zv::Vec3 single, zv::Vec3 n) {
   if (!(dt > 0.0f)) return;
   const float allowance = gameSpeed * dt + ball.m_fAccel * 0.3f;
   const zv::Vec3 target = ball.targetPosition;
-  const zv::Vec3 at = node->PlaceAt(MoveTowards(node->position(), target, allowance)).position;
-  if (SqLength3(at - target) <= 0.01f * 0.01f) {
+  // Read in place: a copy of the pose went through the stack.
+  const zv::Vec3& at = node->PlaceAt(MoveTowards(node->position(), target, allowance)).position;
+  const float dx = at.x - target.x, dy = at.y - target.y, dz = at.z - target.z;
+  if (dx * dx + dy * dy + dz * dz <= 0.01f * 0.01f) {
     node->set_local_position(
         {node->local_position().x, node->local_position().y, ball.m_nextmyZpos});
     node->set_local_rotation(0.0f);
