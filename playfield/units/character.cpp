@@ -16,7 +16,11 @@ float Length(zv::Vec3 v) {
 }  // namespace
 
 void Character::Update() {
-  if (state == State::Shoot || !isRotating) return;
+  if (!isRotating) {
+    RestUpdate();  // until Look or Look2 gives it a new facing
+    return;
+  }
+  if (state == State::Shoot) return;
   const float dt = zv::Engine::current().time().delta;
   currentRotation =
       FacingRotation::RotateTowards(currentRotation, targetRotation, ROTATION_SPEED * dt);
@@ -55,11 +59,13 @@ void Character::Move(zv::Vec3 target) {
 void Character::Look(zv::Vec3 forward) {
   targetRotation = FacingRotation::LookAlong(forward);
   isRotating = true;
+  WakeUpdate();
 }
 
 void Character::Look2(const FacingRotation& rotation) {
   targetRotation = rotation;
   isRotating = true;
+  WakeUpdate();
 }
 
 zv::Routine Character::ReadyRoutine() {
@@ -67,7 +73,8 @@ zv::Routine Character::ReadyRoutine() {
 }
 
 zv::Routine Character::IdleRoutine() {
-  while (state == State::Idle) co_await zv::NextFrame{};
+  // Asked each frame without resuming the routine.
+  co_await zv::WaitUntil{[this] { return state != State::Idle; }};
 }
 
 zv::Routine Character::ShootRoutine() {

@@ -226,12 +226,19 @@ TEST_F(CharacterTest, MoveIsInstantAndEndsIdle) {
   EXPECT_EQ(character->state, Character::State::Idle);
 }
 
+// A settled launcher rests out of the frame walk; a new facing asked for after that, however
+// long it rested, turns it again at the same speed.
 TEST_F(CharacterTest, FacingTurnsAtThreeHundredDegreesASecond) {
   const float rotation = character->node()->local_rotation();
-  character->Look2(90.0f);
-  int frames = 0;
-  while (character->isRotating && frames++ < 120) Step();
-  EXPECT_NEAR(frames / 60.0f, 0.3f, 0.03f);
+  auto seconds_to_turn = [&](float z_degrees) {
+    character->Look2(z_degrees);
+    int frames = 0;
+    while (character->isRotating && frames++ < 120) Step();
+    return frames / 60.0f;
+  };
+  EXPECT_NEAR(seconds_to_turn(90.0f), 0.3f, 0.03f);
+  Step(10);
+  EXPECT_NEAR(seconds_to_turn(-30.0f), 0.4f, 0.03f);
   EXPECT_FLOAT_EQ(character->node()->local_rotation(), rotation);  // its own value only
 }
 
