@@ -9,6 +9,7 @@
 #include "platform/physics/angle.h"
 #include "platform/physics/collider_2d.h"
 #include "play/game.h"
+#include "playfield/board/ball_slide.h"
 #include "playfield/board/board_hit.h"
 #include "playfield/board/combine_cast.h"
 #include "playfield/board/contact_order.h"
@@ -130,27 +131,18 @@ zv::Vec3 FlyableDirection(zv::Vec3 r, zv::Vec3 single, zv::Vec3 n) {
 
 }  // namespace
 
-// Floor slide toward the launch point, the only part of a flight that uses frame time. Out of
-// line: most of a volley's motion steps are slides, which should not pay for the frame of the
-// flight step.
-[[gnu::noinline]] void Game::SlideHome(Ball& ball, float frame_delta) {
+void ArriveHome(Game& game, Ball& ball) {
   zv::Node* node = ball.node();
-  if (node == nullptr) return;
-  const float dt = frame_delta;
-  ball.m_fAccel += dt * 0.5f;
-  if (!(dt > 0.0f)) return;
-  const float allowance = gameSpeed * dt + ball.m_fAccel * 0.3f;
-  const zv::Vec3 target = ball.targetPosition;
-  // Read in place: a copy of the pose went through the stack.
-  const zv::Vec3& at = node->PlaceAt(MoveTowards(node->position(), target, allowance)).position;
-  const float dx = at.x - target.x, dy = at.y - target.y, dz = at.z - target.z;
-  if (dx * dx + dy * dy + dz * dz <= 0.01f * 0.01f) {
-    node->set_local_position(
-        {node->local_position().x, node->local_position().y, ball.m_nextmyZpos});
-    node->set_local_rotation(0.0f);
-    ball.m_state = BallState::Waiting;
-    OnBallArrivedAtTargetPosition(&ball);
-  }
+  node->set_local_position({node->local_position().x, node->local_position().y, ball.m_nextmyZpos});
+  node->set_local_rotation(0.0f);
+  ball.m_state = BallState::Waiting;
+  game.OnBallArrivedAtTargetPosition(&ball);
+}
+
+// Out of line: the flight step calls it first thing, and inlined it would pay for that step's
+// frame.
+[[gnu::noinline]] void Game::SlideHome(Ball& ball, float frame_delta) {
+  SlideHomeStep(*this, ball, frame_delta);
 }
 
 void Game::BallsMoving(Ball* ball) {

@@ -13,6 +13,7 @@
 #include "platform/ui/ui_root.h"
 #include "play/game.h"
 #include "playfield/board/aim_direction.h"
+#include "playfield/board/ball_slide.h"
 #include "playfield/units/ball.h"
 #include "playfield/units/game_unit_factory.h"
 
@@ -32,6 +33,11 @@ void Game::StepVolley(VolleyStepObserver* observer) {
     StepFiring(observer);
   }
 }
+
+// The slide's point goes through its node's chain axis by axis: paired up as a packed x and y,
+// it went through twice, as the pair and one axis at a time.
+#pragma GCC push_options
+#pragma GCC optimize("no-tree-slp-vectorize")
 
 void Game::StepFlyingBalls(VolleyStepObserver* observer) {
   if (firedBalls.empty()) return;
@@ -58,7 +64,7 @@ void Game::StepFlyingBalls(VolleyStepObserver* observer) {
   auto step = [&](Ball* b) {
     const bool flying = InFlight(*b);
     if (b->m_state == BallState::Sliding) {
-      SlideHome(*b, dt);
+      SlideHomeStep(*this, *b, dt);
     } else {
       BallsMoving(b);
     }
@@ -71,6 +77,8 @@ void Game::StepFlyingBalls(VolleyStepObserver* observer) {
     if (isballaccelon && i < firedBalls.size()) step(firedBalls[i]);
   }
 }
+
+#pragma GCC pop_options
 
 void Game::StepFiring(VolleyStepObserver* observer) {
   switch (_GameFireState) {
