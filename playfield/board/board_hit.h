@@ -71,13 +71,25 @@ inline zv::Vec3 Reflect(zv::Vec3 d, zv::Vec3 n) {
   const float k = 2.0f * Dot3(d, n);
   return {d.x - k * n.x, d.y - k * n.y, d.z - k * n.z};
 }
+// std::sqrt of a sum of squares, bit for bit (the one rounding of an IEEE square root), without
+// the test for a negative argument that std::sqrt makes to set errno: such a sum is never below
+// zero, and the test kept a library call on the path of every landed ball's slide.
+inline float RootOfSquares(float sum) {
+#if defined(__GNUC__) && defined(__SSE__)
+  float root;
+  asm("sqrtss %1, %0" : "=x"(root) : "x"(sum));
+  return root;
+#else
+  return std::sqrt(sum);
+#endif
+}
 // Moves `from` toward `to` by at most `max_delta`, straight, without overshooting. Inline: a
 // landed ball slides home with it every frame.
 inline zv::Vec3 MoveTowards(zv::Vec3 from, zv::Vec3 to, float max_delta) {
   const zv::Vec3 d = to - from;
   const float sq = SqLength3(d);
   if (sq == 0.0f || (max_delta >= 0.0f && sq <= max_delta * max_delta)) return to;
-  const float dist = std::sqrt(sq);
+  const float dist = RootOfSquares(sq);
   return {from.x + d.x / dist * max_delta, from.y + d.y / dist * max_delta,
           from.z + d.z / dist * max_delta};
 }

@@ -1,7 +1,11 @@
 // The motion step: free steps, contacts taken and skipped, items on the way, and the floor.
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "board_fixture.h"
+#include "playfield/board/board_hit.h"
 #include "playfield/board/combine_cast.h"
 #include "playfield/board/contact_order.h"
 #include "tools/volleysim/volley_sim.h"
@@ -20,6 +24,18 @@ class BallMotion : public BoardTest {
   // Bottom face of a brick in row `row` (world y).
   float BottomFace(int row) { return Cell(5, row).y - kHalfCell; }
 };
+
+// The slide's square root skips the library's errno test; its answers must be the library's,
+// to the bit, over the whole range a sum of squares can take.
+TEST(BoardHit, RootOfSquaresIsTheLibrarysSquareRootBitForBit) {
+  using Limits = std::numeric_limits<float>;
+  for (float sum :
+       {0.0f, -0.0f, Limits::denorm_min(), Limits::min(), 1e-30f, 2.0e-4f, 0.5f, 1.0f, 2.0f, 3.0f,
+        0.6f * 0.6f + 0.8f * 0.8f, 1e30f, Limits::max(), Limits::infinity(), Limits::quiet_NaN()}) {
+    EXPECT_EQ(std::bit_cast<uint32_t>(RootOfSquares(sum)), std::bit_cast<uint32_t>(std::sqrt(sum)))
+        << sum;
+  }
+}
 
 TEST_F(BallMotion, FreeStepIsBallSpeedLongAndForgetsContacts) {
   Ball* ball = Fly({0.0f, -0.4f}, {0.6f, 0.8f});
