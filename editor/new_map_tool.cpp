@@ -21,13 +21,12 @@
 
 namespace {
 
-// The board's viewport on the 720 × 1280 reference screen, and the toolbar below it.
-constexpr zv::Vec2 kViewCenter{0, 290};
-constexpr zv::Vec2 kViewSize{720, 700};
 constexpr float kGridCenterX = 334.0f;  // the container's x that centres 11 columns
 constexpr float kPageStep = 125.0f;
 constexpr float kFixedRatio = 1.7777778f;
-// The scroll camera's start: row 1 just above the viewport's bottom after two pages down.
+constexpr int kRedrawsAfterResize = 30;
+// The scroll camera's start: row 1 just above the bottom of the tall layout's viewport after two
+// pages down (another layout keeps that bottom where it is).
 constexpr float kCameraStart = -410.0f;
 
 float CellX(int column) {
@@ -124,12 +123,14 @@ void NewMapTool::Start() {
   grid_->currnetpluscnt = "0";
   grid_->alllinecnt = "0";
   camera_y_ = kCameraStart;
+  FitWindow();
   PageMove(true);
   PageMove(true);
   Redraw();
 }
 
 void NewMapTool::Update() {
+  FitWindow();
   // The camera follower: the board shows what the scroll camera looks at.
   if (world_ != nullptr) world_->set_local_position({0, -camera_y_, 0});
   if (view_ != nullptr) {
@@ -137,6 +138,57 @@ void NewMapTool::Update() {
     const float k = base / ortho_size_;
     view_->set_local_scale({k, k, 1});
   }
+}
+
+void NewMapTool::OnDestroy() {
+  // The next scene gets the reference screen back.
+  zv::UiSystem* ui = zv::UiSystem::current();
+  zv::Renderer* r = ui != nullptr ? ui->renderer() : nullptr;
+  if (!set_logical_size_ || r == nullptr) return;
+  SDL_RenderSetLogicalSize(r->sdl(), zv::Renderer::kReferenceWidth,
+                           zv::Renderer::kReferenceHeight + r->top_band());
+  r->Redraw();
+}
+
+void NewMapTool::FitWindow() {
+  zv::UiSystem* ui = zv::UiSystem::current();
+  zv::Renderer* r = ui != nullptr ? ui->renderer() : nullptr;
+  if (r == nullptr || r->window() == nullptr) return;  // offscreen: the reference screen
+  int pw = 0, ph = 0;
+  SDL_GetRendererOutputSize(r->sdl(), &pw, &ph);
+  const MapToolLayout l = LayoutForOutput(pw, ph, r->top_band());
+  // Asked every frame: a screenshot or a banner resets the renderer to the reference screen.
+  int lw = 0, lh = 0;
+  SDL_RenderGetLogicalSize(r->sdl(), &lw, &lh);
+  if (lw != l.logical_width || lh != l.logical_height) {
+    SDL_RenderSetLogicalSize(r->sdl(), l.logical_width, l.logical_height);
+    set_logical_size_ = true;
+    redraws_left_ = kRedrawsAfterResize;
+  }
+  if (!(l == layout_)) ApplyLayout(l);
+  // A GL back buffer may keep its old size for the frame the window changed in, and an
+  // unchanged frame is not drawn again: the new size is drawn a few more times.
+  if (redraws_left_ > 0) {
+    --redraws_left_;
+    r->Redraw();
+  }
+}
+
+void NewMapTool::ApplyLayout(const MapToolLayout& l) {
+  // The row at the viewport's bottom stays there when the viewport changes height.
+  const float k = view_ != nullptr && view_->local_scale().y != 0 ? view_->local_scale().y : 1.0f;
+  camera_y_ += (l.view_size.y - layout_.view_size.y) / (2 * k);
+  layout_ = l;
+  backdrop_->node()->set_local_position({l.origin.x, l.origin.y, 0});
+  backdrop_->width = l.canvas.x;
+  backdrop_->height = l.canvas.y;
+  const zv::Vec2 board = l.origin + l.view_center;
+  board_->set_local_position({board.x, board.y, 0});
+  board_->GetComponent<zv::UiRoot>()->clip_size = l.view_size;
+  well_->width = l.view_size.x;
+  well_->height = l.view_size.y;
+  const zv::Vec2 tools = l.origin + l.toolbar;
+  toolbar_->set_local_position({tools.x, tools.y, 0});
 }
 
 float NewMapTool::scroll_y() const {
@@ -176,17 +228,19 @@ void NewMapTool::onBtnEvent(CellPos cell) {
 void NewMapTool::BuildScreen() {
   zv::Node* root = node();
   if (root->GetComponent<zv::UiRoot>() == nullptr) root->AddComponent<zv::UiRoot>();
-  AddSprite(AddNode(root, "Backdrop", {}), "ui_white", 720, 1280, -10)->color = {0.08f, 0.1f, 0.18f,
-                                                                                 1};
+  const MapToolLayout& l = layout_;  // the tall layout until the window says otherwise
+  backdrop_ =
+      AddSprite(AddNode(root, "Backdrop", l.origin), "ui_white", l.canvas.x, l.canvas.y, -10);
+  backdrop_->color = {0.08f, 0.1f, 0.18f, 1};
 
-  zv::Node* board = AddNode(root, "Board", {});
-  auto* clip = board->AddComponent<zv::UiRoot>();
+  board_ = AddNode(root, "Board", l.origin + l.view_center);
+  auto* clip = board_->AddComponent<zv::UiRoot>();
   clip->depth = 1;
   clip->clip = true;
-  clip->clip_center = kViewCenter;
-  clip->clip_size = kViewSize;
-  AddSprite(AddNode(board, "Well", kViewCenter), "play_board_well", kViewSize.x, kViewSize.y, -5);
-  view_ = AddNode(board, "View", kViewCenter);
+  clip->clip_size = l.view_size;
+  well_ =
+      AddSprite(AddNode(board_, "Well", {}), "play_board_well", l.view_size.x, l.view_size.y, -5);
+  view_ = AddNode(board_, "View", {});
   world_ = AddNode(view_, "World", {});
   m_stage_img = AddNode(world_, "StageImg", {});
   GridContainer = AddNode(m_stage_img, "GridContainer", {-kGridCenterX, 0});
@@ -196,8 +250,8 @@ void NewMapTool::BuildScreen() {
   BuildGrid();
   m_Scroll->SetActive(false);
 
-  zv::Node* tools = AddNode(root, "Toolbar", {});
-  BuildToolbar(tools);
+  toolbar_ = AddNode(root, "Toolbar", l.origin + l.toolbar);
+  BuildToolbar(toolbar_);
 }
 
 void NewMapTool::BuildGrid() {

@@ -9,6 +9,7 @@
 
 #include "editor/editor_grid.h"
 #include "editor/map_folder.h"
+#include "editor/map_tool_layout.h"
 #include "editor/map_tool_modes.h"
 #include "editor/map_xml.h"
 #include "editor/stage_generator.h"
@@ -32,6 +33,7 @@ class NewMapTool : public zv::Component {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
 
   // A toolbar press by button name, and a click on the cell of a grid position.
   void onBtnEvent_Make(const std::string& name);
@@ -48,6 +50,7 @@ class NewMapTool : public zv::Component {
   const std::string& fileName() const { return fileName_; }
   const std::string& fileName_percent() const { return fileName_percent_; }
   float ortho_size() const { return ortho_size_; }
+  const MapToolLayout& layout() const { return layout_; }
   bool nofixedratio() const { return nofixedratio_; }
   float scroll_y() const;
   std::string SelectedLabel() const;
@@ -61,6 +64,9 @@ class NewMapTool : public zv::Component {
 
  private:
   void BuildScreen();
+  // Follows the window's shape: the renderer's logical size and where the parts sit.
+  void FitWindow();
+  void ApplyLayout(const MapToolLayout& layout);
   void BuildGrid();
   void BuildToolbar(zv::Node* parent);
   void Redraw();
@@ -84,7 +90,14 @@ class NewMapTool : public zv::Component {
   bool nofixedratio_ = false;
   int screen_w_ = 0, screen_h_ = 0;
   float camera_y_ = 0.0f;  // the scroll camera
+  MapToolLayout layout_;
+  bool set_logical_size_ = false;  // the renderer's logical size is ours to give back
+  int redraws_left_ = 0;
 
+  zv::Sprite* backdrop_ = nullptr;
+  zv::Node* board_ = nullptr;  // the clipped viewport
+  zv::Sprite* well_ = nullptr;
+  zv::Node* toolbar_ = nullptr;
   zv::Node* view_ = nullptr;        // zoomed
   zv::Node* world_ = nullptr;       // follows the scroll camera
   zv::Node* m_Scroll = nullptr;     // the drag handles
