@@ -141,6 +141,32 @@ TEST_F(LobbyMap, TheMapComesUpAtTheProgressAndFlingsLeaveNoStaleRow) {
   }
 }
 
+// The reused rows are moved about the map, so their order in the tree is not the order on the
+// screen; a row's path down to the next row must still pass under that row's stage buttons.
+TEST_F(LobbyMap, ThePathRunsUnderEveryStageButtonWhereverTheMapIsScrolled) {
+  for (int progress : {0, 100, 1000}) {
+    SCOPED_TRACE(progress);
+    account().lastclearstage = progress;
+    OpenLobby();
+    for (float dy : {0.0f, 900.0f, -1400.0f}) {
+      if (dy != 0.0f) h().Drag({0.0f, 0.0f}, {0.0f, dy}, 4);
+      h().Step(120);
+      std::vector<zv::DrawItem> order;
+      h().ui().CollectDrawOrder(order);
+      int last_path = -1;
+      int first_button = static_cast<int>(order.size());
+      for (int i = 0; i < static_cast<int>(order.size()); ++i) {
+        const zv::Node* n = order[i].widget->node();
+        if (!n->active_in_hierarchy()) continue;
+        if (n->name().rfind("line_", 0) == 0) last_path = i;
+        if (n->name() == "StageBtn") first_button = std::min(first_button, i);
+      }
+      ASSERT_GE(last_path, 0);
+      EXPECT_LT(last_path, first_button) << "after a drag of " << dy;
+    }
+  }
+}
+
 TEST_F(LobbyMap, TheEndOfTheMapShowsTheLastRowsAndThePathEnds) {
   account().lastclearstage = 12000;
   OpenLobby();
