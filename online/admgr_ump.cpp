@@ -14,9 +14,7 @@ void Admgr_UMP::Awake() {
 
 void Admgr_UMP::Initialize(zv::ConsentServiceSettings settings) {
   if (service_) return;
-  service_ = std::make_unique<zv::ConsentService>(std::move(settings));
-  service_->WhenAnswerQueued([this] { WakeUpdate(); });
-  WakeUpdate();
+  Drive(std::make_unique<zv::ConsentService>(std::move(settings)));
 }
 
 zv::ConsentFormTexts Admgr_UMP::FormTexts() {
@@ -29,16 +27,13 @@ zv::ConsentFormTexts Admgr_UMP::FormTexts() {
 }
 
 void Admgr_UMP::Update() {
-  if (service_) {
-    const float delta = zv::Engine::current().time().unscaled_delta;
-    service_->Update(delta);
-    if (info_wait_left_ >= 0.0f) {
-      info_wait_left_ -= delta;
-      if (info_wait_left_ <= 0.0f) EndWithError("the consent information did not come in time");
-    }
+  const float delta = DeliverAnswers();
+  // A wait runs only once there is a service to wait for.
+  if (info_wait_left_ >= 0.0f) {
+    info_wait_left_ -= delta;
+    if (info_wait_left_ <= 0.0f) EndWithError("the consent information did not come in time");
   }
-  // Nothing queued and no wait running: leave the frame walk until one of them starts.
-  if ((!service_ || service_->idle()) && info_wait_left_ < 0.0f) RestUpdate();
+  if (info_wait_left_ < 0.0f) RestWhileIdle();
 }
 
 void Admgr_UMP::EndWithError(const std::string& error) {

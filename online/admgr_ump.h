@@ -9,10 +9,10 @@
 #include <string>
 
 #include "core/date_time.h"
-#include "core/singleton.h"
+#include "online/resting_service_mgr.h"
 #include "platform/services/consent_service.h"
 
-class Admgr_UMP : public Singleton<Admgr_UMP> {
+class Admgr_UMP : public RestingServiceMgr<Admgr_UMP, zv::ConsentService> {
  public:
   // A form step longer than this (seconds) counts as a shown form.
   static constexpr double m_GDPR_delayTime = 0.8;
@@ -30,8 +30,6 @@ class Admgr_UMP : public Singleton<Admgr_UMP> {
   void Update() override;
 
   void Initialize(zv::ConsentServiceSettings settings);
-  zv::ConsentService* service() { return service_.get(); }
-  const zv::ConsentService* service() const { return service_.get(); }
   bool started() const { return started_; }
 
   void StartProcess();
@@ -45,7 +43,6 @@ class Admgr_UMP : public Singleton<Admgr_UMP> {
   void EndWithError(const std::string& error);
   void FormStepEnded();
 
-  std::unique_ptr<zv::ConsentService> service_;
   bool started_ = false;
   float info_wait_left_ = -1.0f;  // real seconds; negative while not waiting
 };

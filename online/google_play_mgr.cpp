@@ -31,9 +31,7 @@ void GooglePlayMgr::Awake() {
 
 void GooglePlayMgr::Initialize(zv::GamesServiceSettings settings, GamesIds ids) {
   if (service_) return;
-  service_ = std::make_unique<zv::GamesService>(std::move(settings));
-  service_->WhenAnswerQueued([this] { WakeUpdate(); });
-  WakeUpdate();
+  Drive(std::make_unique<zv::GamesService>(std::move(settings)));
   ids_ = std::move(ids);
 }
 
@@ -47,15 +45,10 @@ bool GooglePlayMgr::ServiceReady(const char* operation) {
 }
 
 void GooglePlayMgr::Update() {
-  if (!service_) {
-    RestUpdate();  // until Initialize
-    return;
-  }
-  const float delta = zv::Engine::current().time().unscaled_delta;
-  service_->Update(delta);
+  const float delta = DeliverAnswers();
+  // No cloud operation running (none runs without a service).
   if (operation_left_ < 0.0f) {
-    // Nothing queued and no cloud operation running: leave the frame walk until one starts.
-    if (service_->idle()) RestUpdate();
+    RestWhileIdle();
     return;
   }
   operation_left_ -= delta;

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "core/singleton.h"
+#include "online/resting_service_mgr.h"
 #include "platform/services/games_service.h"
 
 struct GamesIds {
@@ -21,7 +21,7 @@ struct GamesIds {
   static GamesIds Defaults();
 };
 
-class GooglePlayMgr : public Singleton<GooglePlayMgr> {
+class GooglePlayMgr : public RestingServiceMgr<GooglePlayMgr, zv::GamesService> {
  public:
   static constexpr const char* m_saveFileName = "game_save_data_zentro";
   // A read or write that has not answered after this long (real time) has failed.
@@ -33,8 +33,6 @@ class GooglePlayMgr : public Singleton<GooglePlayMgr> {
   void Update() override;
 
   void Initialize(zv::GamesServiceSettings settings, GamesIds ids = GamesIds::Defaults());
-  bool initialized() const { return static_cast<bool>(service_); }
-  zv::GamesService* service() { return service_.get(); }
 
   void activePlayGame();
   void googleLogin(std::function<void(zv::ServiceStatus)> logindelegate);
@@ -59,7 +57,6 @@ class GooglePlayMgr : public Singleton<GooglePlayMgr> {
   void EndRead(bool readable);
   bool ServiceReady(const char* operation);
 
-  std::unique_ptr<zv::GamesService> service_;
   GamesIds ids_;
   bool is_processing_ = false;
   std::string loaded_data_;

@@ -15,9 +15,8 @@ void PushMgr::Awake() {
 }
 
 void PushMgr::Update() {
-  if (service_) service_->Update(zv::Engine::current().time().unscaled_delta);
-  // Nothing queued: leave the frame walk until an answer is.
-  if (!service_ || service_->idle()) RestUpdate();
+  DeliverAnswers();
+  RestWhileIdle();
 }
 
 zv::PermissionAnswer PushMgr::RequestPermission(std::function<void()> granted,
@@ -27,9 +26,7 @@ zv::PermissionAnswer PushMgr::RequestPermission(std::function<void()> granted,
 }
 
 void PushMgr::Initialize(zv::NotificationSettings settings, std::string korean_title) {
-  service_ = std::make_unique<zv::NotificationService>(std::move(settings));
-  service_->WhenAnswerQueued([this] { WakeUpdate(); });
-  WakeUpdate();
+  Drive(std::make_unique<zv::NotificationService>(std::move(settings)));
   korean_title_ = std::move(korean_title);
 }
 

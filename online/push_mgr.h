@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "core/singleton.h"
+#include "online/resting_service_mgr.h"
 #include "platform/services/notification_service.h"
 
-class PushMgr : public Singleton<PushMgr> {
+class PushMgr : public RestingServiceMgr<PushMgr, zv::NotificationService> {
  public:
   static constexpr int kSlots = 13;
   // Delay of each slot from the reschedule, in hours.
@@ -25,8 +25,6 @@ class PushMgr : public Singleton<PushMgr> {
 
   // `korean_title`: the title shown while the interface language is "KR".
   void Initialize(zv::NotificationSettings settings, std::string korean_title);
-  bool initialized() const { return static_cast<bool>(service_); }
-  zv::NotificationService* service() { return service_.get(); }
 
   void SendPush_GetFreeBox(bool _changetime);
   void CancelNotification(int id);
@@ -36,6 +34,5 @@ class PushMgr : public Singleton<PushMgr> {
                                          std::function<void()> refused);
 
  private:
-  std::unique_ptr<zv::NotificationService> service_;
   std::string korean_title_;
 };

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/engine/object_ref.h"
-#include "platform/services/delayed_answers.h"
+#include "platform/services/delayed_answer_service.h"
 
 namespace zv {
 
@@ -32,7 +32,7 @@ struct ConsentFormTexts {
   std::string decline = "Decline";
 };
 
-class ConsentService {
+class ConsentService : public DelayedAnswerService {
  public:
   // The error text of a failed step, or none.
   using Answer = std::function<void(std::optional<std::string> error)>;
@@ -58,14 +58,6 @@ class ConsentService {
   bool form_open() const;
   int forms_shown() const { return forms_shown_; }
 
-  void Update(float unscaled_delta) { answers_.Advance(unscaled_delta); }
-  // Nothing queued: Update has nothing to do until an answer is queued, which `on_queued` is
-  // told of.
-  bool idle() const { return answers_.empty(); }
-  void WhenAnswerQueued(std::function<void()> on_queued) {
-    answers_.WhenQueued(std::move(on_queued));
-  }
-
  private:
   void ShowForm(const ConsentFormTexts& texts, Answer answer);
   void Keep(bool accepted);
@@ -73,7 +65,6 @@ class ConsentService {
   std::filesystem::path File() const;
 
   ConsentServiceSettings settings_;
-  DelayedAnswers answers_;
   Ref<UiRoot> form_;
   int forms_shown_ = 0;
   std::optional<bool> kept_;

@@ -15,7 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/object_ref.h"
-#include "platform/services/delayed_answers.h"
+#include "platform/services/delayed_answer_service.h"
 
 namespace zv {
 
@@ -40,7 +40,7 @@ struct SavedGameMetadata {
   bool valid = false;
 };
 
-class GamesService {
+class GamesService : public DelayedAnswerService {
  public:
   explicit GamesService(GamesServiceSettings settings = {});
   ~GamesService();
@@ -76,14 +76,6 @@ class GamesService {
   void CommitUpdate(const SavedGameMetadata& game, std::vector<uint8_t> bytes,
                     double played_seconds, std::function<void(ServiceStatus)> answer);
 
-  void Update(float unscaled_delta) { answers_.Advance(unscaled_delta); }
-  // Nothing queued: Update has nothing to do until an answer is queued, which `on_queued` is
-  // told of.
-  bool idle() const { return answers_.empty(); }
-  void WhenAnswerQueued(std::function<void()> on_queued) {
-    answers_.WhenQueued(std::move(on_queued));
-  }
-
   std::filesystem::path cloud_dir() const;
 
  private:
@@ -96,7 +88,6 @@ class GamesService {
 
   GamesServiceSettings settings_;
   bool signed_in_ = false;
-  DelayedAnswers answers_;
   Ref<UiRoot> panel_;
 };
 

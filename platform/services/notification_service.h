@@ -14,7 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/services/delayed_answers.h"
+#include "platform/services/delayed_answer_service.h"
 #include "platform/services/stand_in_file.h"
 
 namespace zv {
@@ -46,7 +46,7 @@ struct Reminder {
 using CommandRunner = std::function<int(const std::vector<std::string>& argv)>;
 int RunCommand(const std::vector<std::string>& argv);
 
-class NotificationService {
+class NotificationService : public DelayedAnswerService {
  public:
   explicit NotificationService(NotificationSettings settings = {},
                                CommandRunner runner = RunCommand);
@@ -62,13 +62,6 @@ class NotificationService {
   // Granted or Refused at once; Asking while the question is up, and later one of the two
   // callbacks runs (from Update) with the player's answer, which is then kept.
   PermissionAnswer RequestPermission(std::function<void()> granted, std::function<void()> refused);
-  void Update(float unscaled_delta) { answers_.Advance(unscaled_delta); }
-  // Nothing queued: Update has nothing to do until an answer is queued, which `on_queued` is
-  // told of.
-  bool idle() const { return answers_.empty(); }
-  void WhenAnswerQueued(std::function<void()> on_queued) {
-    answers_.WhenQueued(std::move(on_queued));
-  }
   // Another answer for the next request (tests).
   void SetPermission(std::string permission) { settings_.permission = std::move(permission); }
 
@@ -84,7 +77,6 @@ class NotificationService {
   NotificationSettings settings_;
   CommandRunner runner_;
   bool timers_ = false;
-  DelayedAnswers answers_;
 };
 
 // True when this process can reach a systemd user instance (a user bus in XDG_RUNTIME_DIR).
