@@ -118,14 +118,19 @@ bool MapFolder::Save(const EditorGrid& grid, std::string_view name) const {
 
 MapLoadResult MapFolder::Load(EditorGrid& grid, std::string_view name) const {
   spdlog::info("fileName_ = {}", Printable(name));
-  if (name.empty()) return {MapLoad::NotListed, {}};
+  if (name.empty()) {
+    spdlog::warn("no map name to load");
+    return {MapLoad::NotListed, {}};
+  }
   if (!IsValidMapName(name))
     return {MapLoad::Failed, "\"" + Printable(name) + "\" is not a map name"};
   const auto names = ListNames();
   if (!names) return {MapLoad::Failed, "the map folder could not be listed"};
   const std::string file = std::string(name) + ".txt";
-  if (std::find(names->begin(), names->end(), file) == names->end())
+  if (std::find(names->begin(), names->end(), file) == names->end()) {
+    spdlog::warn("{} is not in the map folder", file);
     return {MapLoad::NotListed, {}};
+  }
   std::string error;
   const auto text = DownloadMap(file, error);
   if (!text) {

@@ -174,8 +174,10 @@ void NewMapTool::onBtnEvent_Make(const std::string& name) {
       ShowMode("Save failed");
     }
   } else if (name == "BtnLoad") {
+    // A name the folder does not hold loads nothing: that is no "Load", and the undo store
+    // still belongs to the grid on screen.
     const MapLoadResult r = map_folder_->Load(*grid_, fileName_);
-    if (r.outcome == MapLoad::Failed) {
+    if (r.outcome != MapLoad::Drawn) {
       ShowMode("Load failed");
       return;
     }
@@ -186,17 +188,15 @@ void NewMapTool::onBtnEvent_Make(const std::string& name) {
     const bool left = name == "Btn_Left";
     if (!n || (left ? *n < 2 : *n > 3000)) return;
     const int next = left ? *n - 1 : *n + 1;
+    // A number the folder does not hold keeps the old name, so a later save cannot write
+    // this grid under the other number.
     const MapLoadResult r = map_folder_->Load(*grid_, std::to_string(next));
-    if (r.outcome == MapLoad::Failed) {
+    if (r.outcome != MapLoad::Drawn) {
       ShowMode("Load failed");
       return;
     }
-    // A number the folder does not hold keeps the old name, so a later save cannot write
-    // this grid under the other number.
-    if (r.outcome == MapLoad::Drawn) {
-      m_tempsavemap.ClearData();
-      fileName_ = std::to_string(next);
-    }
+    m_tempsavemap.ClearData();
+    fileName_ = std::to_string(next);
   } else if (name == "XMLCreate_Score") {
     // The export reads the folder only: the grid and the map name stay as they are.
     const auto r = map_folder_->ExportScores();

@@ -181,21 +181,39 @@ TEST_F(MapFolderTest, SteppingLoadsTheNeighbourAndKeepsTheNameWhenItIsMissing) {
     const char* button;
     const char* after;
     int top_hp;  // hp of row 10 column 1 after the press, 0: grid untouched (empty)
+    const char* mode;
+    bool undo_kept;
   };
   const Case cases[] = {
-      {"1", "Btn_Left", "1", 0},          {"MapID", "Btn_Left", "MapID", 0},
-      {"MapID", "Btn_Right", "MapID", 0}, {"3001", "Btn_Right", "3001", 0},
-      {"5", "Btn_Left", "5", 0},  // map 4 does not exist: the name stays
-      {"3000", "Btn_Right", "3001", 31},  {"3", "Btn_Left", "2", 2},
+      {"1", "Btn_Left", "1", 0, "", true},
+      {"MapID", "Btn_Left", "MapID", 0, "", true},
+      {"MapID", "Btn_Right", "MapID", 0, "", true},
+      {"3001", "Btn_Right", "3001", 0, "", true},
+      // Map 4 does not exist: the name, the grid and its undo store stay, and it says so.
+      {"5", "Btn_Left", "5", 0, "Load failed", true},
+      {"3000", "Btn_Right", "3001", 31, "", false},
+      {"3", "Btn_Left", "2", 2, "", false},
+      // Loading a name the folder does not hold, or none, is no load either.
+      {"999", "BtnLoad", "999", 0, "Load failed", true},
+      {"", "BtnLoad", "", 0, "Load failed", true},
+      {"2", "BtnLoad", "2", 2, "Load", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + c.button);
     tool->grid().ClearMap();
+    // Two edits, so that the undo store has something to give back.
+    ASSERT_TRUE(Tool("Btn_Brick0"));
+    ASSERT_TRUE(Click(1, 1));
+    ASSERT_TRUE(Click(1, 2));
+    ASSERT_FALSE(tool->undo().GetUndoData().empty());
     TypeMapName(c.name);
     ASSERT_TRUE(Tool(c.button));
     EXPECT_EQ(tool->fileName(), c.after);
     EXPECT_EQ(h.LabelText("NewMapTool/Toolbar/MapID/Label"), c.after);
     EXPECT_EQ(At(10, 1).piece_shown ? At(10, 1).label : 0, c.top_hp);
+    EXPECT_EQ(ModeLabel(), c.mode);
+    EXPECT_EQ(!tool->undo().GetUndoData().empty(), c.undo_kept);
+    EXPECT_EQ(At(1, 2).piece_shown, c.undo_kept);  // a load replaces the grid
   }
 }
 
