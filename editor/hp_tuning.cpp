@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "editor/map_tool_modes.h"
 #include "editor/stage_generator.h"
 
 namespace {
@@ -15,6 +16,14 @@ int CeilF(float v) {
 }
 int RoundEven(float v) {
   return static_cast<int>(std::nearbyint(v));
+}
+// The same for a label scaled by a typed factor: kept within [1, kMaxCellHp] before it is
+// converted, so that no factor wraps a label round or leaves it at 0 or below.
+int RoundEvenHp(float v) {
+  const float r = std::nearbyint(v);
+  if (!(r >= 1.0f)) return 1;
+  if (r >= static_cast<float>(kMaxCellHp)) return kMaxCellHp;
+  return static_cast<int>(r);
 }
 int Grow(int p, int r) {
   return CeilF(static_cast<float>(p) * (1.0f + static_cast<float>(r) * 0.0001f));
@@ -316,10 +325,11 @@ void StageGenerator::createstage_changenum(EditorGrid& grid) {
 }
 
 void StageGenerator::ChangeHPBlock_Percent(EditorGrid& grid, float percent) {
+  if (!std::isfinite(percent)) return;  // "inf" and "nan" read as numbers, but are none
   for (int row = grid.m_heightcnt(); row >= 1; --row) {
     for (int column = 1; column <= kGridColumns; ++column) {
       EditorCell& c = grid.cell(row, column);
-      if (c.label > 5) c.label = RoundEven(static_cast<float>(c.label) * percent);
+      if (c.label > 5) c.label = RoundEvenHp(static_cast<float>(c.label) * percent);
     }
   }
 }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <map>
 
+#include "editor/map_tool_modes.h"
 #include "tests/editor/generator_fixture.h"
 
 namespace {
@@ -198,6 +200,18 @@ TEST_F(HpTuningTest, RampAndPercentTools) {
   for (int i = 0; i < 5; ++i) grid.cell(1, i + 1).label = labels[i];
   g.ChangeHPBlock_Percent(grid, 1.5f);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(grid.cell(1, i + 1).label, expected[i]) << labels[i];
+  // Whatever is typed, a label stays a hit-point count; a factor that is no number does nothing.
+  struct Factor {
+    float percent;
+    int expect;
+  };
+  for (const Factor f : {Factor{1e30f, kMaxCellHp}, Factor{3e9f, kMaxCellHp}, Factor{-2.0f, 1},
+                         Factor{0.0f, 1}, Factor{std::numeric_limits<float>::infinity(), 100},
+                         Factor{std::numeric_limits<float>::quiet_NaN(), 100}}) {
+    grid.cell(1, 5).label = 100;
+    g.ChangeHPBlock_Percent(grid, f.percent);
+    EXPECT_EQ(grid.cell(1, 5).label, f.expect) << f.percent;
+  }
 
   for (int i = 0; i < 500; ++i) {
     const float plus = g.GetPercent_Plus(12, 40);
