@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include "editor/grid_snapshot.h"
+#include "editor/map_text.h"
 #include "editor/new_map_tool.h"
 #include "platform/engine/node.h"
 #include "platform/ui/label.h"
@@ -103,6 +104,7 @@ void NewMapTool::ShowMode(const std::string& text) {
 }
 
 void NewMapTool::onBtnEvent_Make(const std::string& name) {
+  quit_armed_ = false;
   if (name == "Page_Left" || name == "Page_Right") {
     PageMove(name == "Page_Right");
     return;
@@ -168,6 +170,7 @@ void NewMapTool::onBtnEvent_Make(const std::string& name) {
   } else if (name == "BtnSave") {
     // A failed save keeps the undo store and says so; the old file stays whole.
     if (map_folder_->Save(*grid_, fileName_)) {
+      saved_text_ = GridToMapText(*grid_);
       m_tempsavemap.ClearData();
       ShowMode("Save");
     } else {
@@ -181,6 +184,7 @@ void NewMapTool::onBtnEvent_Make(const std::string& name) {
       ShowMode("Load failed");
       return;
     }
+    saved_text_ = GridToMapText(*grid_);
     m_tempsavemap.ClearData();
     ShowMode("Load");
   } else if (name == "Btn_Left" || name == "Btn_Right") {
@@ -195,6 +199,7 @@ void NewMapTool::onBtnEvent_Make(const std::string& name) {
       ShowMode("Load failed");
       return;
     }
+    saved_text_ = GridToMapText(*grid_);
     m_tempsavemap.ClearData();
     fileName_ = std::to_string(next);
   } else if (name == "XMLCreate_Score") {

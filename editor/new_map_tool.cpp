@@ -8,6 +8,7 @@
 
 #include "core/app_context.h"
 #include "editor/cell_names.h"
+#include "editor/map_text.h"
 #include "editor/piece_sprite.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/node.h"
@@ -127,10 +128,14 @@ void NewMapTool::Start() {
   PageMove(true);
   PageMove(true);
   Redraw();
+  saved_text_ = GridToMapText(*grid_);
 }
 
 void NewMapTool::Update() {
   FitWindow();
+  if (zv::Engine::current().input().back_pressed()) OnBackKey();
+  typing_ = (m_inputfield != nullptr && m_inputfield->focused()) ||
+            (m_inputfield_percent != nullptr && m_inputfield_percent->focused());
   // The camera follower: the board shows what the scroll camera looks at.
   if (world_ != nullptr) world_->set_local_position({0, -camera_y_, 0});
   if (view_ != nullptr) {
@@ -138,6 +143,17 @@ void NewMapTool::Update() {
     const float k = base / ortho_size_;
     view_->set_local_scale({k, k, 1});
   }
+}
+
+void NewMapTool::OnBackKey() {
+  if (typing_) return;  // the field has let go of the text
+  if (!quit_armed_ && GridToMapText(*grid_) != saved_text_) {
+    quit_armed_ = true;
+    ShowMode("Not saved");
+    Redraw();
+    return;
+  }
+  zv::Engine::current().Quit();
 }
 
 void NewMapTool::OnDestroy() {
@@ -222,6 +238,7 @@ void NewMapTool::ScaleMove(bool out) {
 }
 
 void NewMapTool::onBtnEvent(CellPos cell) {
+  quit_armed_ = false;
   ::onBtnEvent(modes_, *grid_, m_tempsavemap, cell);
 }
 

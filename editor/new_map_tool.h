@@ -75,6 +75,9 @@ class NewMapTool : public zv::Component {
   void OnMapStep(int delta);
   bool LoadNamed(const std::string& name, bool* listed = nullptr);
   void ShowMode(const std::string& text);
+  // Esc: out of a text field first, then out of the editor; a grid that differs from what was
+  // last saved or loaded asks for a second Esc.
+  void OnBackKey();
 
   std::unique_ptr<EditorGrid> grid_;
   MapToolModes modes_;
@@ -85,6 +88,9 @@ class NewMapTool : public zv::Component {
   std::string fileName_ = "MapID";
   std::string fileName_percent_ = "1.0";
   std::string m_stagescoredata;
+  std::string saved_text_;  // the map text of the last save or load
+  bool typing_ = false;     // a text field had the focus at the end of the last frame
+  bool quit_armed_ = false;
 
   float ortho_size_ = 1.0f;
   bool nofixedratio_ = false;

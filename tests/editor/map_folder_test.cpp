@@ -140,12 +140,18 @@ TEST_F(MapFolderTest, ASaveThatFailsLeavesTheOldFileWholeAndSaysSo) {
   EXPECT_EQ(ModeLabel(), "Save failed");
   EXPECT_EQ(ReadFile(dir / "7.txt"), before);
   EXPECT_FALSE(tool->undo().GetUndoData().empty());  // the undo store is kept
+  h.engine().input().QueueBackKey();
+  h.Step();
+  EXPECT_EQ(ModeLabel(), "Not saved");  // Esc asks again: nothing was written
 
   std::filesystem::remove(dir / ".7.txt.part");
   ASSERT_TRUE(Tool("BtnSave"));
   EXPECT_EQ(ModeLabel(), "Save");
   EXPECT_NE(ReadFile(dir / "7.txt"), before);
   EXPECT_TRUE(tool->undo().GetUndoData().empty());
+  h.engine().input().QueueBackKey();
+  h.Step();
+  EXPECT_TRUE(h.engine().quit_requested());  // saved: Esc leaves at once
 }
 
 TEST_F(MapFolderTest, ARefusedLoginSkipsTheRestOfThePressAndThePasswordIsNeverLogged) {

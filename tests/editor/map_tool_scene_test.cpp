@@ -236,3 +236,37 @@ TEST_F(MapToolScene, UndoGoesBackOneEditOnce) {
 }
 
 }  // namespace
+
+TEST_F(MapToolScene, EscLeavesTheFieldThenTheEditorAskingTwiceWhenTheGridIsNotSaved) {
+  auto esc = [&] {
+    h.engine().input().QueueBackKey();
+    h.Step();
+  };
+  auto* field = h.Find("NewMapTool/Toolbar/MapID")->GetComponent<zv::TextInput>();
+  ASSERT_TRUE(h.Press("NewMapTool/Toolbar/MapID"));
+  ASSERT_TRUE(field->focused());
+  esc();  // out of the field only
+  EXPECT_FALSE(field->focused());
+  EXPECT_FALSE(h.engine().quit_requested());
+
+  ASSERT_TRUE(Tool("Btn_Brick0"));
+  ASSERT_TRUE(Click(1, 1));
+  esc();
+  EXPECT_EQ(ModeLabel(), "Not saved");
+  EXPECT_FALSE(h.engine().quit_requested());
+  ASSERT_TRUE(Tool("Page_Left"));  // anything in between asks again
+  esc();
+  EXPECT_FALSE(h.engine().quit_requested());
+  esc();
+  EXPECT_TRUE(h.engine().quit_requested());
+}
+
+TEST_F(MapToolScene, EscLeavesAtOnceWhenTheGridHoldsNothingUnsaved) {
+  ASSERT_TRUE(Tool("Btn_Brick0"));
+  ASSERT_TRUE(Click(1, 1));
+  ASSERT_TRUE(Tool("Erase"));
+  ASSERT_TRUE(Click(1, 1));  // back to the grid it started with
+  h.engine().input().QueueBackKey();
+  h.Step();
+  EXPECT_TRUE(h.engine().quit_requested());
+}
