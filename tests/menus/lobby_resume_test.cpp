@@ -47,4 +47,44 @@ TEST(LobbyResume, TheOfferResumesTheBoardThatWasLeft) {
   std::filesystem::remove_all(dir);
 }
 
+// With too little carat the offer's carat button opens the shop, which must come up over the
+// offer and take the presses until it closes.
+TEST(LobbyResume, TooLittleCaratOpensTheShopOverTheOffer) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("zv-lobby-shop-" + std::to_string(::getpid()));
+  ASSERT_TRUE(LeaveStageAfterOneTurn(dir, 2, 0, 5));
+  HarnessOptions o;
+  o.data_dir = dir;
+  {
+    Harness h(o);
+    InterimLaunch plain;
+    plain.enter_lobby = true;
+    SetInterimLaunch(plain);
+    ASSERT_TRUE(h.Start("Boot"));
+    ASSERT_TRUE(h.WaitFor(
+        [&] {
+          TitlePanel* lobby = TitlePanel::instance.get();
+          return lobby != nullptr && lobby->m_PopupContinuePanel &&
+                 lobby->m_PopupContinuePanel->isOpened;
+        },
+        600));
+    Account::Instance()->m_myjewel = 30;
+    h.Step(20);
+    const std::string offer = "UI Root/Panel_popup_Continue/";
+    ASSERT_TRUE(h.Press(offer + GamePopupContinuePanel::kCaratPath));
+    h.Step(30);
+    EXPECT_EQ(Account::Instance()->m_myjewel, 30);
+    // The shop's skins and its close button are the top targets at their places, not the offer
+    // beneath.
+    const std::string shop = "UI Root/Panel_Shop/Group_Content/";
+    EXPECT_TRUE(h.Press(shop + "Grid_Item3/Drag contents/Group_Item1/Button_1"));
+    EXPECT_EQ(Account::Instance()->m_myjewel, 30);
+    EXPECT_TRUE(h.Press(shop + "Button_Exit"));
+    h.Step(30);
+    EXPECT_TRUE(TitlePanel::instance->m_PopupContinuePanel->isOpened);
+    EXPECT_TRUE(h.Press(offer + GamePopupContinuePanel::kDeclinePath));
+  }
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
