@@ -145,6 +145,11 @@ void ArriveHome(Game& game, Ball& ball) {
   SlideHomeStep(*this, ball, frame_delta);
 }
 
+// A placement's point goes through the node's chain axis by axis: paired up as a packed x and y,
+// it went through twice, as the pair and one axis at a time.
+#pragma GCC push_options
+#pragma GCC optimize("no-tree-slp-vectorize")
+
 void Game::BallsMoving(Ball* ball) {
   if (ball == nullptr || ball->node() == nullptr) return;
   zv::Node& node = *ball->node();
@@ -325,3 +330,5 @@ void Game::BallsMoving(Ball* ball) {
   if (node.local_position().y > 0.0f && ball->m_state == BallState::MovingStart)
     ball->m_state = BallState::Moving;
 }
+
+#pragma GCC pop_options
