@@ -2,6 +2,7 @@
 // A scene node: name, active flag, local transform, layer, tag, ordered children and
 // components. Nodes own their children and components; roots are owned by a Scene.
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -245,6 +246,9 @@ class Node : public LiveObject {
   }
   template <class Pass>
   [[gnu::always_inline]] static Vec3 GoDown(const Pass& pass, Vec3 p);
+  // The length of most passes on the board (its nodes sit three deep): such a pass is walked
+  // without a loop, each step's test for a plain one kept.
+  static constexpr std::ptrdiff_t kUsualPass = 3;
   // A pass as the pointers that bound it: a placement walks it without working out its length.
   struct StepRange {
     const ChainStep* first;
@@ -296,7 +300,7 @@ namespace zv {
 template <class Pass, class Also>
 inline Vec3 Node::GoUp(const Pass& pass, Vec3 p, Also&& also) {
   float x = p.x, y = p.y, z = p.z;
-  for (const ChainStep& step : pass) {
+  auto up = [&](const ChainStep& step) {
     if (!step.plain) {
       x *= step.scale.x;
       y *= step.scale.y;
@@ -311,6 +315,14 @@ inline Vec3 Node::GoUp(const Pass& pass, Vec3 p, Also&& also) {
     x += step.position.x;
     y += step.position.y;
     z += step.position.z;
+  };
+  const auto first = pass.begin();
+  if (pass.end() - pass.begin() == kUsualPass) {
+    up(first[0]);
+    up(first[1]);
+    up(first[2]);
+  } else {
+    for (const ChainStep& step : pass) up(step);
   }
   return {x, y, z};
 }
@@ -318,11 +330,11 @@ inline Vec3 Node::GoUp(const Pass& pass, Vec3 p, Also&& also) {
 template <class Pass>
 inline Vec3 Node::GoDown(const Pass& pass, Vec3 p) {
   float x = p.x, y = p.y, z = p.z;
-  for (const ChainStep& step : pass) {
+  auto down = [&](const ChainStep& step) {
     x -= step.position.x;
     y -= step.position.y;
     z -= step.position.z;
-    if (step.plain) continue;
+    if (step.plain) return;
     if (step.turned) {
       const float turned_x = x * step.cos_back - y * step.sin_back;
       y = x * step.sin_back + y * step.cos_back;
@@ -331,6 +343,14 @@ inline Vec3 Node::GoDown(const Pass& pass, Vec3 p) {
     x /= step.divisor.x;
     y /= step.divisor.y;
     z /= step.divisor.z;
+  };
+  const auto first = pass.begin();
+  if (pass.end() - pass.begin() == kUsualPass) {
+    down(first[0]);
+    down(first[1]);
+    down(first[2]);
+  } else {
+    for (const ChainStep& step : pass) down(step);
   }
   return {x, y, z};
 }
