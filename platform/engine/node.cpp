@@ -285,7 +285,8 @@ void Node::SetParent(Node* new_parent, bool keep_world) {
   for (Node* n = new_parent; n != nullptr; n = n->parent_) {
     if (n == this) return;  // would make a cycle
   }
-  const Vec3 world = position();
+  // Read only when kept: working the pose out costs a walk up the parents, and a move drops it.
+  const Vec3 world = keep_world ? position() : Vec3{};
   const bool was_active = active_in_hierarchy();
   Scene* old_scene = scene();
   auto owned = DetachFromParent();
