@@ -71,18 +71,15 @@ void LiveSet::RemoveMember(Component* component, int order) {
     hint = static_cast<uint32_t>(at);
   }
   list[at].component = nullptr;
-  ++found->holes;
-  needs_compact_ = true;
+  // Only a removal brings a list to its share of holes; until one does, Compact has nothing to do.
+  if (++found->holes * 4 >= list.size()) needs_compact_ = true;
 }
 
 void LiveSet::Compact() {
   if (!needs_compact_) return;
   needs_compact_ = false;
   for (auto& entry : lists_) {
-    if (entry->holes == 0 || entry->holes * 4 < entry->slots.size()) {
-      needs_compact_ |= entry->holes != 0;
-      continue;
-    }
+    if (entry->holes == 0 || entry->holes * 4 < entry->slots.size()) continue;
     entry->holes = 0;
     List& slots = entry->slots;
     size_t to = 0;
