@@ -172,6 +172,11 @@ void NewMapTool::FitWindow() {
   if (r == nullptr || r->window() == nullptr) return;  // offscreen: the reference screen
   int pw = 0, ph = 0;
   SDL_GetRendererOutputSize(r->sdl(), &pw, &ph);
+  if (pw != output_width_ || ph != output_height_) {
+    output_width_ = pw;
+    output_height_ = ph;
+    redraws_left_ = kRedrawsAfterResize;
+  }
   const MapToolLayout l = LayoutForOutput(pw, ph, r->top_band());
   // Asked every frame: a screenshot or a banner resets the renderer to the reference screen.
   int lw = 0, lh = 0;
@@ -183,7 +188,8 @@ void NewMapTool::FitWindow() {
   }
   if (!(l == layout_)) ApplyLayout(l);
   // A GL back buffer may keep its old size for the frame the window changed in, and an
-  // unchanged frame is not drawn again: the new size is drawn a few more times.
+  // unchanged frame is not drawn again: a new size is drawn a few more times (also when the
+  // layout stays, as between two tall windows).
   if (redraws_left_ > 0) {
     --redraws_left_;
     r->Redraw();

@@ -124,8 +124,9 @@ TEST(MapToolLayout, ResizingWhileRunningKeepsTheBottomRowAndGivesTheScreenBackOn
   const float tall = above_bottom();
   EXPECT_GT(tall, 0.0f);
 
-  for (const auto& [w, hgt, wide] : {std::tuple{1280, 720, true}, std::tuple{1024, 768, true},
-                                     std::tuple{720, 1280, false}, std::tuple{1920, 1080, true}}) {
+  for (const auto& [w, hgt, wide] :
+       {std::tuple{1280, 720, true}, std::tuple{1024, 768, true}, std::tuple{720, 1280, false},
+        std::tuple{600, 1200, false}, std::tuple{1920, 1080, true}}) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(hgt));
     SDL_SetWindowSize(h.renderer()->window(), w, hgt);
     h.Step(2);
