@@ -55,6 +55,17 @@ bool Write(zv::PreferenceStore& store, std::string_view key, std::span<const uin
   return store.Save();
 }
 
+bool WriteRefused(std::string_view log_name, std::string_view why) {
+  spdlog::warn("{} Exception: {}", log_name, why);
+  return false;
+}
+
+void KeepAsideUnreadable(zv::PreferenceStore& store, std::string_view key,
+                         std::string_view log_name, const std::string& error) {
+  spdlog::warn("{} Exception: {}", log_name, error);
+  KeepAside(store, key, log_name, "it cannot be read whole");
+}
+
 std::optional<std::vector<uint8_t>> Read(zv::PreferenceStore& store, std::string_view key,
                                          size_t max_bytes, std::string_view log_name) {
   const auto info = store.Inspect(key);

@@ -146,22 +146,7 @@ bool SaveDataUtility::Save(Account& account, zv::PreferenceStore& store) {
 }
 
 bool SaveDataUtility::Save(zv::PreferenceStore& store, std::string_view key, const SaveData* data) {
-  std::vector<uint8_t> bytes;
-  if (data == nullptr) {
-    bytes = {0};
-  } else {
-    try {
-      bytes = Pack(*data);
-    } catch (const RecordError& e) {
-      spdlog::warn("SaveDataManager.Save Exception: {}", e.what());
-      return false;
-    }
-  }
-  if (!record_store::Write(store, key, bytes)) {
-    spdlog::warn("SaveDataManager.Save Exception: {}", "the preference store did not commit");
-    return false;
-  }
-  return true;
+  return record_store::WriteRecord(store, key, "SaveDataManager.Save", data, &Pack);
 }
 
 SaveDataUtility::SaveBatch::SaveBatch() {
@@ -231,8 +216,7 @@ std::optional<SaveData> SaveDataUtility::Load(zv::PreferenceStore& store, std::s
   ReadResult result = Read(*bytes);
   if (!result.ok) {
     // Not the player's profile: the caller starts as without a record, and the bytes stay.
-    spdlog::warn("SaveDataManager.Load Exception: {}", result.error);
-    record_store::KeepAside(store, key, "SaveDataManager.Load", "it cannot be read whole");
+    record_store::KeepAsideUnreadable(store, key, "SaveDataManager.Load", result.error);
     return std::nullopt;
   }
   return std::move(result.data);
@@ -259,8 +243,7 @@ SaveDataUtility::BootLoad SaveDataUtility::LoadForBoot(zv::PreferenceStore& stor
       out.record = std::move(result.data);
       return out;
     }
-    spdlog::warn("SaveDataManager.Load Exception: {}", result.error);
-    record_store::KeepAside(store, key, "SaveDataManager.Load", "it cannot be read whole");
+    record_store::KeepAsideUnreadable(store, key, "SaveDataManager.Load", result.error);
     out.damaged = true;
     out.partial = std::move(result.data);
     return out;

@@ -73,22 +73,7 @@ bool SaveDataUtility::Save_Stage(std::string_view key, const ::Save_Stage* data)
 
 bool SaveDataUtility::Save_Stage(zv::PreferenceStore& store, std::string_view key,
                                  const ::Save_Stage* data) {
-  std::vector<uint8_t> bytes;
-  if (data == nullptr) {
-    bytes = {0};
-  } else {
-    try {
-      bytes = PackStage(*data);
-    } catch (const RecordError& e) {
-      spdlog::warn("SaveDataManager.Save_Stage Exception: {}", e.what());
-      return false;
-    }
-  }
-  if (!record_store::Write(store, key, bytes)) {
-    spdlog::warn("SaveDataManager.Save_Stage Exception: {}", "the preference store did not commit");
-    return false;
-  }
-  return true;
+  return record_store::WriteRecord(store, key, "SaveDataManager.Save_Stage", data, &PackStage);
 }
 
 void SaveDataUtility::Save_Stage_Clean() {
@@ -202,9 +187,6 @@ std::optional<::Save_Stage> SaveDataUtility::Load_Stage(zv::PreferenceStore& sto
   if (!bytes) return std::nullopt;
   std::string error;
   auto record = ReadStage(*bytes, &error);
-  if (!record) {
-    spdlog::warn("SaveDataManager.Load_Stage Exception: {}", error);
-    record_store::KeepAside(store, key, "SaveDataManager.Load_Stage", "it cannot be read whole");
-  }
+  if (!record) record_store::KeepAsideUnreadable(store, key, "SaveDataManager.Load_Stage", error);
   return record;
 }
