@@ -4,10 +4,9 @@
 #include <spdlog/spdlog.h>
 #include <nlohmann/json.hpp>
 
-#include <limits>
-
 #include "core/account.h"
 #include "core/global_variables.h"
+#include "core/json_int.h"
 #include "core/record_mirror.h"
 #include "core/save_data_utility.h"
 
@@ -15,21 +14,6 @@ namespace {
 
 // A cloud record is a few kilobytes per thousand stages; anything far larger is not one.
 constexpr size_t kMaxCloudTextBytes = 8 * 1024 * 1024;
-
-std::optional<int> AsInt(const nlohmann::json& v) {
-  if (v.is_number_integer()) {
-    if (v.is_number_unsigned()) {
-      const auto u = v.get<uint64_t>();
-      if (u > static_cast<uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
-      return static_cast<int>(u);
-    }
-    const auto i = v.get<int64_t>();
-    if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
-      return std::nullopt;
-    return static_cast<int>(i);
-  }
-  return std::nullopt;
-}
 
 struct JsonWriter {
   nlohmann::ordered_json& out;
@@ -69,7 +53,7 @@ struct JsonReader {
   }
   void operator()(const char* name, int& v) {
     if (const auto* j = Find(name)) {
-      if (auto i = AsInt(*j)) {
+      if (auto i = JsonInt(*j)) {
         v = *i;
       } else {
         ++mistyped;
@@ -94,7 +78,7 @@ struct JsonReader {
     }
     v.clear();
     for (const auto& item : *j) {
-      if (auto i = AsInt(item)) v.push_back(*i);
+      if (auto i = JsonInt(item)) v.push_back(*i);
     }
   }
   void operator()(const char* name, std::optional<std::vector<StageStar>>& v) {
@@ -109,8 +93,10 @@ struct JsonReader {
     for (const auto& item : *j) {
       if (!item.is_object()) continue;
       StageStar s;
-      if (auto it = item.find("stagename"); it != item.end()) s.stagename = AsInt(*it).value_or(0);
-      if (auto it = item.find("clearstar"); it != item.end()) s.clearstar = AsInt(*it).value_or(0);
+      if (auto it = item.find("stagename"); it != item.end())
+        s.stagename = JsonInt(*it).value_or(0);
+      if (auto it = item.find("clearstar"); it != item.end())
+        s.clearstar = JsonInt(*it).value_or(0);
       v->push_back(s);
     }
   }

@@ -1,10 +1,11 @@
 #include "online/cs_records.h"
 
 #include <algorithm>
-#include <limits>
 
 #include <spdlog/spdlog.h>
 #include <nlohmann/json.hpp>
+
+#include "core/json_int.h"
 
 namespace cs_records {
 
@@ -30,24 +31,10 @@ std::optional<Json> ParseObject(std::string_view body, const char* what) {
   return j;
 }
 
-// An integer in the range of int; a float, bool or text is refused.
-std::optional<int> ReadInt(const Json& j) {
-  if (!j.is_number_integer()) return std::nullopt;
-  if (j.is_number_unsigned()) {
-    const auto v = j.get<uint64_t>();
-    if (v > static_cast<uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
-    return static_cast<int>(v);
-  }
-  const auto v = j.get<int64_t>();
-  if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-    return std::nullopt;
-  return static_cast<int>(v);
-}
-
 std::optional<int> ReadResult(const Json& j, const char* what) {
   const auto it = j.find("result");
   std::optional<int> result;
-  if (it != j.end()) result = ReadInt(*it);
+  if (it != j.end()) result = JsonInt(*it);
   if (!result) spdlog::warn("customer service: {} reply has no integer result", what);
   return result;
 }
@@ -101,7 +88,7 @@ std::optional<ResponseCsReward> ParseCsReward(std::string_view body) {
   for (const Json& entry : *list) {
     const Json* type = entry.is_object() && entry.contains("type") ? &entry["type"] : nullptr;
     const Json* value = entry.is_object() && entry.contains("value") ? &entry["value"] : nullptr;
-    const std::optional<int> number = value != nullptr ? ReadInt(*value) : std::nullopt;
+    const std::optional<int> number = value != nullptr ? JsonInt(*value) : std::nullopt;
     if (type == nullptr || !type->is_string() || !number) {
       spdlog::warn(
           "customer service: reward reply holds an entry without a text type and an "

@@ -1,9 +1,8 @@
 #include "online/rank_data_info.h"
 
-#include <limits>
-
 #include <nlohmann/json.hpp>
 
+#include "core/json_int.h"
 #include "online/record_reader.h"
 #include "online/record_writer.h"
 
@@ -27,19 +26,9 @@ std::optional<RankDataInfo2> RankDataInfo2::FromJson(std::string_view text) {
   auto number = [&](const char* key, int32_t& out) {
     auto it = j.find(key);
     if (it == j.end() || it->is_null()) return true;
-    if (!it->is_number_integer()) return false;
-    if (it->is_number_unsigned()) {
-      auto v = it->get<uint64_t>();
-      if (v > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return false;
-      out = static_cast<int32_t>(v);
-      return true;
-    }
-    auto v = it->get<int64_t>();
-    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
-      return false;
-    }
-    out = static_cast<int32_t>(v);
-    return true;
+    const std::optional<int> v = JsonInt(*it);
+    if (v) out = *v;
+    return v.has_value();
   };
   if (!number("Rank", row.Rank) || !number("Stage", row.Stage) || !number("Star", row.Star) ||
       !number("Flag", row.Flag)) {
