@@ -25,7 +25,6 @@ namespace {
 constexpr float kGridCenterX = 334.0f;  // the container's x that centres 11 columns
 constexpr float kPageStep = 125.0f;
 constexpr float kFixedRatio = 1.7777778f;
-constexpr int kRedrawsAfterResize = 30;
 // The scroll camera's start: row 1 just above the bottom of the tall layout's viewport after two
 // pages down (another layout keeps that bottom where it is).
 constexpr float kCameraStart = -410.0f;
@@ -172,11 +171,6 @@ void NewMapTool::FitWindow() {
   if (r == nullptr || r->window() == nullptr) return;  // offscreen: the reference screen
   int pw = 0, ph = 0;
   SDL_GetRendererOutputSize(r->sdl(), &pw, &ph);
-  if (pw != output_width_ || ph != output_height_) {
-    output_width_ = pw;
-    output_height_ = ph;
-    redraws_left_ = kRedrawsAfterResize;
-  }
   const MapToolLayout l = LayoutForOutput(pw, ph, r->top_band());
   // Asked every frame: a screenshot or a banner resets the renderer to the reference screen.
   int lw = 0, lh = 0;
@@ -184,16 +178,9 @@ void NewMapTool::FitWindow() {
   if (lw != l.logical_width || lh != l.logical_height) {
     SDL_RenderSetLogicalSize(r->sdl(), l.logical_width, l.logical_height);
     set_logical_size_ = true;
-    redraws_left_ = kRedrawsAfterResize;
+    r->Redraw(zv::Renderer::kFramesAfterResize);
   }
   if (!(l == layout_)) ApplyLayout(l);
-  // A GL back buffer may keep its old size for the frame the window changed in, and an
-  // unchanged frame is not drawn again: a new size is drawn a few more times (also when the
-  // layout stays, as between two tall windows).
-  if (redraws_left_ > 0) {
-    --redraws_left_;
-    r->Redraw();
-  }
 }
 
 void NewMapTool::ApplyLayout(const MapToolLayout& l) {

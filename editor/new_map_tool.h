@@ -98,8 +98,6 @@ class NewMapTool : public zv::Component {
   float camera_y_ = 0.0f;  // the scroll camera
   MapToolLayout layout_;
   bool set_logical_size_ = false;  // the renderer's logical size is ours to give back
-  int redraws_left_ = 0;
-  int output_width_ = 0, output_height_ = 0;  // window pixels the layout was made for
 
   zv::Sprite* backdrop_ = nullptr;
   zv::Node* board_ = nullptr;  // the clipped viewport

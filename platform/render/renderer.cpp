@@ -126,14 +126,23 @@ bool Renderer::ViewportFillsOutput() const {
 }
 
 void Renderer::Present() {
-  if (!redraw_ && frame_ == shown_) {
+  if (window_ != nullptr) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (w != output_width_ || h != output_height_) {
+      output_width_ = w;
+      output_height_ = h;
+      Redraw(kFramesAfterResize);
+    }
+  }
+  if (redraws_left_ == 0 && frame_ == shown_) {
     ++frames_kept_;
     return;
   }
   for (const DrawCommand& c : frame_.commands()) Execute(c);
   SDL_RenderPresent(renderer_);
   frame_.swap(shown_);
-  redraw_ = false;
+  if (redraws_left_ > 0) --redraws_left_;
 }
 
 void Renderer::Execute(const DrawCommand& c) {

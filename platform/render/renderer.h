@@ -5,6 +5,7 @@
 // Back ends: a window (SDL renderer) or an offscreen software surface for tests.
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -52,9 +53,13 @@ class Renderer {
   // equals the frame on screen (then the output is left as it is).
   void BeginFrame(Color clear);
   void Present();
-  // The next Present draws even an unchanged frame: the window was exposed or resized, or a
+  // The next `frames` Presents draw even an unchanged frame: the window was exposed, or a
   // texture the last frame used was released (its address may come back with other pixels).
-  void Redraw() { redraw_ = true; }
+  void Redraw(int frames = 1) { redraws_left_ = std::max(redraws_left_, frames); }
+  // Frames drawn whatever they show once the window's pixel size changed: a GL back buffer
+  // may keep its old size for the frame the window changed in, and the window would then keep
+  // that stale frame, shifted and cut, until something on the screen moved.
+  static constexpr int kFramesAfterResize = 30;
   // Frames that Present found unchanged and did not draw.
   uint64_t frames_kept() const { return frames_kept_; }
 
@@ -114,7 +119,8 @@ class Renderer {
   std::vector<Rect> clips_;
   DrawList frame_;  // being recorded
   DrawList shown_;  // on screen
-  bool redraw_ = true;
+  int redraws_left_ = 1;
+  int output_width_ = 0, output_height_ = 0;  // window pixels at the last Present
   uint64_t frames_kept_ = 0;
   int top_band_ = 0;
 };
