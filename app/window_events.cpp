@@ -1,6 +1,7 @@
 #include "app/window_events.h"
 
 #include "app/keyboard_events.h"
+#include "app/service_back_key.h"
 #include "platform/engine/engine.h"
 #include "platform/render/renderer.h"
 
@@ -29,7 +30,9 @@ void DeliverSdlEvent(const SDL_Event& e, zv::Engine& engine, const zv::Renderer&
       break;
     }
     case SDL_KEYDOWN:
-      if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) input.QueueBackKey();
+      if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) &&
+          !ServiceScreenTakesBackKey())
+        input.QueueBackKey();
       break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
