@@ -246,8 +246,10 @@ class Node : public LiveObject {
   }
   template <class Pass>
   [[gnu::always_inline]] static Vec3 GoDown(const Pass& pass, Vec3 p);
-  // The length of most passes on the board (its nodes sit three deep): such a pass is walked
-  // without a loop, each step's test for a plain one kept.
+  // Each step of a pass in order. A pass of the length most have on the board (its nodes sit
+  // three deep) is walked without a loop, each step's test for a plain one kept.
+  template <class Pass, class Step>
+  [[gnu::always_inline]] static void EachStep(const Pass& pass, Step&& step);
   static constexpr std::ptrdiff_t kUsualPass = 3;
   // A pass as the pointers that bound it: a placement walks it without working out its length.
   struct StepRange {
@@ -297,6 +299,18 @@ class Node : public LiveObject {
 
 namespace zv {
 
+template <class Pass, class Step>
+inline void Node::EachStep(const Pass& pass, Step&& step) {
+  const auto first = pass.begin();
+  if (pass.end() - first == kUsualPass) {
+    step(first[0]);
+    step(first[1]);
+    step(first[2]);
+  } else {
+    for (const ChainStep& each : pass) step(each);
+  }
+}
+
 template <class Pass, class Also>
 inline Vec3 Node::GoUp(const Pass& pass, Vec3 p, Also&& also) {
   float x = p.x, y = p.y, z = p.z;
@@ -316,14 +330,7 @@ inline Vec3 Node::GoUp(const Pass& pass, Vec3 p, Also&& also) {
     y += step.position.y;
     z += step.position.z;
   };
-  const auto first = pass.begin();
-  if (pass.end() - pass.begin() == kUsualPass) {
-    up(first[0]);
-    up(first[1]);
-    up(first[2]);
-  } else {
-    for (const ChainStep& step : pass) up(step);
-  }
+  EachStep(pass, up);
   return {x, y, z};
 }
 
@@ -344,14 +351,7 @@ inline Vec3 Node::GoDown(const Pass& pass, Vec3 p) {
     y /= step.divisor.y;
     z /= step.divisor.z;
   };
-  const auto first = pass.begin();
-  if (pass.end() - pass.begin() == kUsualPass) {
-    down(first[0]);
-    down(first[1]);
-    down(first[2]);
-  } else {
-    for (const ChainStep& step : pass) down(step);
-  }
+  EachStep(pass, down);
   return {x, y, z};
 }
 
