@@ -13,11 +13,9 @@
 #include "platform/os/os_services.h"
 
 void GDPRManager::Start() {
-  // The permission answer below writes the reminder switch: the stored values are read first,
-  // so neither is lost.
-  GlobalVariables& globals = *GlobalVariables::Instance();
-  if (!globals.IsInitialized()) globals.Initialize();
-
+  // The permission answer below comes before the boot reads the stored reminder switch, and
+  // then changes nothing: the permission outlives a player's "off", which an answer on every
+  // start would undo.
   GooglePlayMgr::Instance()->activePlayGame();
 
   constexpr const char* kPermission = "android.permission.POST_NOTIFICATIONS";
@@ -77,10 +75,12 @@ void GDPRManager::OpenLink_policy_gdpr() {
 
 void GDPRManager::PermissionCallbacks_PermissionGranted(const std::string& permissionName) {
   spdlog::debug("permission {} granted", permissionName);
-  GlobalVariables::Instance()->AlarmOn();
+  GlobalVariables& globals = *GlobalVariables::Instance();
+  if (globals.IsInitialized()) globals.AlarmOn();
 }
 
 void GDPRManager::PermissionCallbacks_PermissionDenied(const std::string& permissionName) {
   spdlog::debug("permission {} denied", permissionName);
-  GlobalVariables::Instance()->AlarmOff();
+  GlobalVariables& globals = *GlobalVariables::Instance();
+  if (globals.IsInitialized()) globals.AlarmOff();
 }

@@ -83,12 +83,13 @@ TEST(ConsentScene, TheFormAsksOnceAndAnalyticsFollowsTheAnswer) {
   }
 }
 
-TEST(ConsentScene, ThePermissionAnswerIsKeptWithTheStoredSwitch) {
+// The player's own switch survives a start whatever the system answers about the permission.
+TEST(ConsentScene, ThePermissionAnswerLeavesTheStoredSwitch) {
   struct Case {
     const char* answer;
     int stored_before;
     bool alarm_after;
-  } cases[] = {{"grant", 0, true}, {"deny", 1, false}, {"none", 0, false}, {"none", 1, true}};
+  } cases[] = {{"grant", 0, false}, {"deny", 1, true}, {"none", 0, false}, {"none", 1, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.answer << " " << c.stored_before);
     DataDir dir;
