@@ -31,10 +31,7 @@ void ShowToast(const std::string& text) {
   zv::Scene& persistent = engine->scenes().persistent();
   zv::Node* root = persistent.Find(kToastRoot);
   if (root == nullptr) {
-    root = persistent.CreateRoot(kToastRoot);
-    auto* ui = root->AddComponent<zv::UiRoot>();
-    ui->use_sorting_order = true;
-    ui->sorting_order = 900;
+    root = zv::AddOverlayRoot(*engine, kToastRoot, 900)->node();
     zv::Node* body = root->CreateChild("Body");
     body->set_local_position({0.0f, -420.0f, 0.0f});
     zv::AddBox(body, "Box", 520.0f, 84.0f, {0.08f, 0.09f, 0.14f, 0.92f});

@@ -62,19 +62,15 @@ struct AdService::Overlay {
     if (UiRoot* r = root.get()) return r->node();
     Engine* engine = Engine::current_or_null();
     if (engine == nullptr) return nullptr;
-    Node* node = engine->scenes().persistent().CreateRoot("TestAdvertisements");
-    auto* ui = node->AddComponent<UiRoot>();
-    ui->use_sorting_order = true;
-    ui->sorting_order = kSortingOrder;
+    UiRoot* ui = AddOverlayRoot(*engine, "TestAdvertisements", kSortingOrder);
     root = ui;
+    Node* node = ui->node();
     BuildBanner(node, "TopBanner", 720.0f, kTopBannerHeight, kScreenHalfHeight,
                 "Test advertisement");
     BuildBanner(node, "SquareBanner", kSquareWidth, kSquareHeight,
                 kSquareMargin - kScreenHalfHeight, "Test\nadvertisement\n126 x 105");
     Node* full = node->CreateChild("FullScreen");
-    // The cover takes every press beneath the advert.
-    Sprite* cover = AddBox(full, "Cover", 720.0f, 1280.0f, {0.05f, 0.05f, 0.08f, 0.94f});
-    cover->node()->AddComponent<PressTarget>();
+    AddCover(full, {0.05f, 0.05f, 0.08f, 0.94f});
     AddText(full, "Title", "Test advertisement", 120.0f, 44);
     AddText(full, "Kind", "", 50.0f, 28);
     AddText(full, "Countdown", "", -60.0f, 64, 200.0f);

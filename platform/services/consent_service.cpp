@@ -109,13 +109,10 @@ void ConsentService::ShowForm(const ConsentFormTexts& texts, Answer answer) {
     return;
   }
   ++forms_shown_;
-  Node* node = engine->scenes().persistent().CreateRoot(kFormName);
-  auto* root = node->AddComponent<UiRoot>();
-  root->use_sorting_order = true;
-  root->sorting_order = kSortingOrder;
+  UiRoot* root = AddOverlayRoot(*engine, kFormName, kSortingOrder);
   form_ = root;
-  Node* cover = AddBox(node, "Cover", 720.0f, 1280.0f, {0.04f, 0.06f, 0.11f, 0.8f})->node();
-  cover->AddComponent<PressTarget>();  // the game beneath takes no press
+  Node* node = root->node();
+  AddCover(node, {0.04f, 0.06f, 0.11f, 0.8f});
   AddBox(node, "Frame", 600.0f, 520.0f, {0.1f, 0.13f, 0.22f, 1.0f});
   AddText(node, "Title", texts.title, 180.0f, 38, 540.0f);
   Label* body = AddText(node, "Body", texts.body, 40.0f, 28, 520.0f);

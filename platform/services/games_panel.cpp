@@ -44,13 +44,10 @@ void GamesService::ShowPanel(const char* title, const char* section) {
   ClosePanel();
   Engine* engine = Engine::current_or_null();
   if (engine == nullptr) return;
-  Node* node = engine->scenes().persistent().CreateRoot("TestGamesService");
-  auto* root = node->AddComponent<UiRoot>();
-  root->use_sorting_order = true;
-  root->sorting_order = kSortingOrder;
+  UiRoot* root = AddOverlayRoot(*engine, "TestGamesService", kSortingOrder);
   panel_ = root;
-  Node* cover = AddBox(node, "Cover", 720.0f, 1280.0f, {0.1f, 0.12f, 0.18f, 0.96f})->node();
-  cover->AddComponent<PressTarget>();  // the game beneath takes no press
+  Node* node = root->node();
+  AddCover(node, {0.1f, 0.12f, 0.18f, 0.96f});
   AddText(node, "Title", std::string("Games service (test) - ") + title, 520.0f, 40);
 
   const nlohmann::json records = Records();

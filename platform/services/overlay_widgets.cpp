@@ -1,11 +1,27 @@
 #include "platform/services/overlay_widgets.h"
 
+#include "platform/engine/engine.h"
 #include "platform/engine/node.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/sprite.h"
+#include "platform/ui/ui_root.h"
 
 namespace zv {
+
+UiRoot* AddOverlayRoot(Engine& engine, const std::string& name, int sorting_order) {
+  Node* node = engine.scenes().persistent().CreateRoot(name);
+  auto* root = node->AddComponent<UiRoot>();
+  root->use_sorting_order = true;
+  root->sorting_order = sorting_order;
+  return root;
+}
+
+Sprite* AddCover(Node* parent, Color color) {
+  Sprite* cover = AddBox(parent, "Cover", 720.0f, 1280.0f, color);
+  cover->node()->AddComponent<PressTarget>();
+  return cover;
+}
 
 Sprite* AddBox(Node* parent, const std::string& name, float width, float height, Color color,
                float y) {

@@ -1,6 +1,7 @@
 #pragma once
 // The few widgets the stand-ins draw their own screens with (test adverts, the games
-// service's lists): boxes, texts and a button, made in code.
+// service's lists, the consent form): a root over the game, boxes, texts and a button, made in
+// code.
 #include <functional>
 #include <string>
 
@@ -9,9 +10,16 @@
 namespace zv {
 
 class Button;
+class Engine;
 class Label;
 class Node;
 class Sprite;
+class UiRoot;
+
+// A root on the persistent scene whose screen is drawn in `sorting_order`, over the game's own.
+UiRoot* AddOverlayRoot(Engine& engine, const std::string& name, int sorting_order);
+// A box over the whole screen that takes every press meant for what lies beneath.
+Sprite* AddCover(Node* parent, Color color);
 
 Sprite* AddBox(Node* parent, const std::string& name, float width, float height, Color color,
                float y = 0.0f);
