@@ -234,16 +234,21 @@ void AdMgr::ShowInterstitial_Ad(Callback callback) {
   service_->Show(interstital_ad);
 }
 
+bool AdMgr::DropForReload(std::shared_ptr<zv::FullScreenAd>& ad, DateTime& loaded, bool loading) {
+  if (Account::Instance()->DisableAds || loading) return false;
+  if (Fresh(ad, loaded)) return false;
+  if (ad) {
+    service_->Destroy(*ad);
+    ad.reset();
+    loaded = {};
+  }
+  return true;
+}
+
 void AdMgr::ReLoadInterstitial_Ad() {
   if (!ServiceReady("ReLoadInterstitial_Ad")) return;
-  if (Account::Instance()->DisableAds || m_is_interstitial_loading) return;
-  if (Fresh(interstital_ad, interstitialLoadedAtUtc)) return;
-  if (interstital_ad) {
-    service_->Destroy(*interstital_ad);
-    interstital_ad.reset();
-    interstitialLoadedAtUtc = {};
-  }
-  RequestInterstitial_Ad();
+  if (DropForReload(interstital_ad, interstitialLoadedAtUtc, m_is_interstitial_loading))
+    RequestInterstitial_Ad();
 }
 
 void AdMgr::Init_Interstitial_Ad() {
@@ -398,14 +403,9 @@ void AdMgr::ShowRewardedInterstitialAd(Callback callback) {
 
 void AdMgr::ReLoadRewardedInterstitialAd() {
   if (!ServiceReady("ReLoadRewardedInterstitialAd")) return;
-  if (Account::Instance()->DisableAds || m_is_rewardedInterstitial_loading) return;
-  if (Fresh(rewardedInterstitialAd, rewardinterstitialLoadedAtUtc)) return;
-  if (rewardedInterstitialAd) {
-    service_->Destroy(*rewardedInterstitialAd);
-    rewardedInterstitialAd.reset();
-    rewardinterstitialLoadedAtUtc = {};
-  }
-  RequestAndLoadInterstitialAd();
+  if (DropForReload(rewardedInterstitialAd, rewardinterstitialLoadedAtUtc,
+                    m_is_rewardedInterstitial_loading))
+    RequestAndLoadInterstitialAd();
 }
 
 void AdMgr::ReloadAll() {

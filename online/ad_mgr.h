@@ -120,6 +120,9 @@ class AdMgr : public Singleton<AdMgr> {
   bool IsRewardedAdValid_2() const;
   void DestroyRewardedAds();
   bool Fresh(const std::shared_ptr<zv::FullScreenAd>& ad, DateTime loaded) const;
+  // Nothing to load while ads are off, a load runs or `ad` is fresh (false); otherwise the
+  // stale or used `ad` is destroyed and forgotten, and a new one is due (true).
+  bool DropForReload(std::shared_ptr<zv::FullScreenAd>& ad, DateTime& loaded, bool loading);
   void OnRewardEarned(bool rewarded_interstitial);
   void HoldGameTime(bool hold);
   bool ServiceReady(const char* operation);
