@@ -14,6 +14,22 @@
 
 namespace {
 
+// Starts the game at the lobby, as a plain start does, and waits for its offer to take up the
+// stage that was left.
+[[nodiscard]] bool StartAtTheLobbysOffer(Harness& h) {
+  InterimLaunch plain;
+  plain.enter_lobby = true;
+  SetInterimLaunch(plain);
+  if (!h.Start("Boot")) return false;
+  return h.WaitFor(
+      [] {
+        TitlePanel* lobby = TitlePanel::instance.get();
+        return lobby != nullptr && lobby->m_PopupContinuePanel &&
+               lobby->m_PopupContinuePanel->isOpened;
+      },
+      600);
+}
+
 TEST(LobbyResume, TheOfferResumesTheBoardThatWasLeft) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("zv-lobby-resume-" + std::to_string(::getpid()));
@@ -25,17 +41,7 @@ TEST(LobbyResume, TheOfferResumesTheBoardThatWasLeft) {
   {
     Harness h(o);
     PlayDriver d(h);
-    InterimLaunch plain;
-    plain.enter_lobby = true;
-    SetInterimLaunch(plain);
-    ASSERT_TRUE(h.Start("Boot"));
-    ASSERT_TRUE(h.WaitFor(
-        [&] {
-          TitlePanel* lobby = TitlePanel::instance.get();
-          return lobby != nullptr && lobby->m_PopupContinuePanel &&
-                 lobby->m_PopupContinuePanel->isOpened;
-        },
-        600));
+    ASSERT_TRUE(StartAtTheLobbysOffer(h));
     Account::Instance()->m_myjewel = 100;
     h.Step(20);
     ASSERT_TRUE(
@@ -57,17 +63,7 @@ TEST(LobbyResume, TooLittleCaratOpensTheShopOverTheOffer) {
   o.data_dir = dir;
   {
     Harness h(o);
-    InterimLaunch plain;
-    plain.enter_lobby = true;
-    SetInterimLaunch(plain);
-    ASSERT_TRUE(h.Start("Boot"));
-    ASSERT_TRUE(h.WaitFor(
-        [&] {
-          TitlePanel* lobby = TitlePanel::instance.get();
-          return lobby != nullptr && lobby->m_PopupContinuePanel &&
-                 lobby->m_PopupContinuePanel->isOpened;
-        },
-        600));
+    ASSERT_TRUE(StartAtTheLobbysOffer(h));
     Account::Instance()->m_myjewel = 30;
     h.Step(20);
     const std::string offer = "UI Root/Panel_popup_Continue/";
